@@ -1,0 +1,53 @@
+#pragma once
+// The debug log: info, warning and error lines. Lines go to stderr (unless muted) and to every active
+// capture, so tests can assert exact lines. Single-threaded by design, except that Write may be called
+// from a loader thread: it takes a small lock.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+    bool operator==(const LogLine&) const = default;
+};
+
+class Log {
+public:
+    static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+    static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+    static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+    static void Write(LogLevel level, std::string_view text);
+    /// Stops echoing to stderr (captures still see every line). Returns the previous setting.
+    static bool SetEcho(bool echo);
+    /// Warning and error lines written since start, for "plays without a warning" checks.
+    static int ProblemCount();
+};
+
+// Collects every line written while it lives. Captures nest; each sees all lines.
+class LogCapture {
+public:
+    explicit LogCapture(bool echo = false);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    const std::vector<LogLine>& Lines() const { return lines_; }
+    /// Texts only, in order.
+    std::vector<std::string> Texts() const;
+    /// Texts of one level only.
+    std::vector<std::string> Texts(LogLevel level) const;
+    bool Contains(std::string_view text) const;
+    int Count(std::string_view text) const;
+    void Clear() { lines_.clear(); }
+    void Add(LogLine line) { lines_.push_back(std::move(line)); }
+
+private:
+    std::vector<LogLine> lines_;
+    bool previousEcho_;
+};
+
+}  // namespace rt

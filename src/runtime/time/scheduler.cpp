@@ -1,0 +1,163 @@
+#include "runtime/time/scheduler.hpp"
+
+#include <algorithm>
+
+#include "runtime/core/log.hpp"
+
+namespace rt {
+
+Scheduler::Scheduler(World& world) : world_(world) {
+    hook_ = world_.AddHook(Stage::Sequences, [this] { Run(); });
+}
+
+Scheduler::~Scheduler() { world_.RemoveHook(hook_); }
+
+Scheduler& Scheduler::Of(World& world) {
+    if (Scheduler* s = world.FindService<Scheduler>()) return *s;
+    return world.AddService<Scheduler>(world);
+}
+
+SequenceId Scheduler::Start(Component& owner, Sequence sequence) {
+    if (!owner.IsActiveAndEnabled()) {
+        Log::Warning("a timed sequence was not started: " + owner.Describe() + " is not active and enabled");
+        return {};
+    }
+    auto e = std::make_unique<Entry>();
+    e->id = ++lastId_;
+    e->owner = &owner;
+    e->epoch = owner.DisableEpoch();
+    e->sequence = std::move(sequence);
+    SequenceId id{e->id};
+    entries_.push_back(std::move(e));
+    return id;
+}
+
+void Scheduler::Stop(SequenceId id) {
+    for (auto& e : entries_)
+        if (e->id == id.value) e->dead = true;
+}
+
+void Scheduler::StopAll(const Component& owner) {
+    for (auto& e : entries_)
+        if (!e->isCall && e->owner.Id() == owner.Id()) e->dead = true;
+}
+
+bool Scheduler::IsRunning(SequenceId id) const {
+    for (auto& e : entries_)
+        if (e->id == id.value) return !e->dead && !OwnerGone(*e);
+    return false;
+}
+
+void Scheduler::Invoke(Component& owner, std::string method, float delay, float repeat, bool realtime) {
+    if (!ComponentRegistry::Instance().HasMethod(owner, method)) {
+        Log::Error("no method '" + method + "' on " + owner.Describe() + " to call by name");
+        return;
+    }
+    if (!owner.IsActiveAndEnabled()) {
+        Log::Warning("call of '" + method + "' not scheduled: " + owner.Describe() + " is not active and enabled");
+        return;
+    }
+    auto e = std::make_unique<Entry>();
+    e->id = ++lastId_;
+    e->owner = &owner;
+    e->epoch = owner.DisableEpoch();
+    e->isCall = true;
+    e->method = std::move(method);
+    e->repeat = repeat;
+    e->realtime = realtime;
+    e->waiting = true;
+    const Time& t = world_.GetTime();
+    e->due = (realtime ? t.realtime : t.time) + std::max(0.0f, delay);
+    entries_.push_back(std::move(e));
+}
+
+void Scheduler::CancelInvoke(const Component& owner, std::string_view method) {
+    for (auto& e : entries_)
+        if (e->isCall && e->owner.Id() == owner.Id() && e->method == method) e->dead = true;
+}
+
+void Scheduler::CancelAllInvokes(const Component& owner) {
+    for (auto& e : entries_)
+        if (e->isCall && e->owner.Id() == owner.Id()) e->dead = true;
+}
+
+bool Scheduler::IsInvoking(const Component& owner, std::string_view method) const {
+    for (auto& e : entries_)
+        if (e->isCall && !e->dead && e->owner.Id() == owner.Id() && e->method == method && !OwnerGone(*e)) return true;
+    return false;
+}
+
+bool Scheduler::IsInvoking(const Component& owner) const {
+    for (auto& e : entries_)
+        if (e->isCall && !e->dead && e->owner.Id() == owner.Id() && !OwnerGone(*e)) return true;
+    return false;
+}
+
+bool Scheduler::OwnerGone(const Entry& e) const {
+    const Component* c = e.owner.Get();
+    return !c || c->DisableEpoch() != e.epoch || !c->IsActiveAndEnabled();
+}
+
+void Scheduler::Advance(Entry& e) {
+    const Time& t = world_.GetTime();
+    if (e.isCall) {
+        double now = e.realtime ? t.realtime : t.time;
+        if (now + 1e-9 < e.due) return;
+        if (e.repeat > 0) e.due += e.repeat;
+        else e.dead = true;
+        ComponentRegistry::Instance().Call(*e.owner.Get(), e.method);
+        return;
+    }
+    auto& steps = e.sequence.Steps();
+    while (e.step < steps.size() && !e.dead) {
+        Sequence::Step& s = steps[e.step];
+        if (s.kind == Sequence::Kind::Do) {
+            ++e.step;
+            World::Guard(e.owner.Get(), "timed sequence", [&] { s.action(); });
+            if (OwnerGone(e)) e.dead = true;
+            continue;
+        }
+        if (!e.waiting) {
+            e.waiting = true;
+            if (s.kind == Sequence::Kind::Wait) e.due = t.time + s.seconds;
+            else if (s.kind == Sequence::Kind::WaitRealtime) e.due = t.realtime + s.seconds;
+            else if (s.kind == Sequence::Kind::WaitFrame) e.dueFrame = t.frameCount + 1;
+        }
+        bool done = false;
+        switch (s.kind) {
+            case Sequence::Kind::Wait: done = t.time + 1e-9 >= e.due; break;
+            case Sequence::Kind::WaitRealtime: done = t.realtime + 1e-9 >= e.due; break;
+            case Sequence::Kind::WaitFrame: done = t.frameCount >= e.dueFrame; break;
+            case Sequence::Kind::WaitUntil: {
+                bool ok = false;
+                World::Guard(e.owner.Get(), "timed sequence condition", [&] { ok = s.condition(); });
+                done = ok;
+                break;
+            }
+            default: break;
+        }
+        if (!done) return;
+        e.waiting = false;
+        ++e.step;
+    }
+    if (e.step >= steps.size()) e.dead = true;
+}
+
+void Scheduler::Run() {
+    if (running_) return;
+    running_ = true;
+    // Work started while running is looked at in this same pass (it sees the same clock).
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = *entries_[i];
+        if (e.dead) continue;
+        if (OwnerGone(e)) {
+            e.dead = true;
+            continue;
+        }
+        Advance(e);
+    }
+    std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->dead; });
+    running_ = false;
+}
+
+}  // namespace rt
