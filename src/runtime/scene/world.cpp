@@ -422,12 +422,14 @@ void World::Frame(double realElapsed) {
     ++time_.frameCount;
 
     fixedAccumulator_ += time_.deltaTime;
+    const float frameDelta = time_.deltaTime;
     int steps = 0;
     const double eps = 1e-7;
     while (fixedAccumulator_ + eps >= time_.fixedDeltaTime && steps < time_.maxFixedStepsPerFrame) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedStep = true;
+        time_.deltaTime = time_.fixedDeltaTime;  // what a fixed step advances by, for whoever asks inside it
         size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = behaviours_[i];
@@ -435,6 +437,7 @@ void World::Frame(double realElapsed) {
         }
         RunHooks(Stage::AfterFixedStep);
         time_.inFixedStep = false;
+        time_.deltaTime = frameDelta;
         ++steps;
     }
     if (steps == time_.maxFixedStepsPerFrame && fixedAccumulator_ >= time_.fixedDeltaTime) fixedAccumulator_ = 0;

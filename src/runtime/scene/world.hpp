@@ -32,7 +32,7 @@ struct Time {
     double time = 0;              // scaled seconds since start
     double realtime = 0;          // unscaled, uncapped seconds since start
     double fixedTime = 0;         // scaled time of the last fixed step
-    float deltaTime = 0;          // this frame's scaled time
+    float deltaTime = 0;          // this frame's scaled time (inside a fixed step: the fixed step)
     float unscaledDeltaTime = 0;  // this frame's time before scaling (capped at maxDeltaTime)
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;

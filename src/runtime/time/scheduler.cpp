@@ -5,6 +5,11 @@
 #include "runtime/core/log.hpp"
 
 namespace rt {
+namespace {
+// Waits are given in float seconds while the clocks add up float frame times in double: 0.3f is a
+// little more than three frames of 0.1f. A microsecond of slack lets such a wait end on its frame.
+constexpr double kClockSlack = 1e-6;
+}  // namespace
 
 Scheduler::Scheduler(World& world) : world_(world) {
     hook_ = world_.AddHook(Stage::Sequences, [this] { Run(); });
@@ -102,7 +107,7 @@ void Scheduler::Advance(Entry& e) {
     const Time& t = world_.GetTime();
     if (e.isCall) {
         double now = e.realtime ? t.realtime : t.time;
-        if (now + 1e-9 < e.due) return;
+        if (now + kClockSlack < e.due) return;
         if (e.repeat > 0) e.due += e.repeat;
         else e.dead = true;
         ComponentRegistry::Instance().Call(*e.owner.Get(), e.method);
@@ -119,15 +124,17 @@ void Scheduler::Advance(Entry& e) {
         }
         if (!e.waiting) {
             e.waiting = true;
+            // Every wait but WaitUntil yields at least one frame, even a wait of 0 seconds.
+            e.dueFrame = t.frameCount + 1;
             if (s.kind == Sequence::Kind::Wait) e.due = t.time + s.seconds;
             else if (s.kind == Sequence::Kind::WaitRealtime) e.due = t.realtime + s.seconds;
-            else if (s.kind == Sequence::Kind::WaitFrame) e.dueFrame = t.frameCount + 1;
         }
+        const bool laterFrame = t.frameCount >= e.dueFrame;
         bool done = false;
         switch (s.kind) {
-            case Sequence::Kind::Wait: done = t.time + 1e-9 >= e.due; break;
-            case Sequence::Kind::WaitRealtime: done = t.realtime + 1e-9 >= e.due; break;
-            case Sequence::Kind::WaitFrame: done = t.frameCount >= e.dueFrame; break;
+            case Sequence::Kind::Wait: done = laterFrame && t.time + kClockSlack >= e.due; break;
+            case Sequence::Kind::WaitRealtime: done = laterFrame && t.realtime + kClockSlack >= e.due; break;
+            case Sequence::Kind::WaitFrame: done = laterFrame; break;
             case Sequence::Kind::WaitUntil: {
                 bool ok = false;
                 World::Guard(e.owner.Get(), "timed sequence condition", [&] { ok = s.condition(); });

@@ -4,8 +4,9 @@
 //   StartSequence(rt::Sequence().Wait(0.05f).Do([this] { Drop(); }).WaitRealtime(5).Do(...));
 //
 // Waits: scaled seconds (halted by a time scale of 0), real seconds (go on at any time scale), one
-// frame, or until a condition holds (checked once a frame). A wait of N seconds that starts in a frame
-// ends in the first later frame whose clock has passed start + N. Do steps run back to back.
+// frame, or until a condition holds (checked once a frame, first in the frame the wait begins). A wait
+// of N seconds that starts in a frame ends in the first later frame whose clock has passed start + N
+// (so a wait of 0 yields one frame). Do steps run back to back.
 #include <functional>
 #include <vector>
 
