@@ -1,6 +1,7 @@
 #include "runtime/tween/tween.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "runtime/core/log.hpp"
@@ -14,6 +15,11 @@ Value FromVec3(Vec3 v) { return {v.x, v.y, v.z, 0}; }
 Value FromQuat(Quat q) { q = q.Normalized(); return {q.w, q.x, q.y, q.z}; }
 Value FromColor(Color c) { return {c.r, c.g, c.b, c.a}; }
 Value FromFloat(float f) { return {f, 0, 0, 0}; }
+std::string Num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
 }  // namespace
 
 // ------------------------------------------------------------------------------------------- making
@@ -112,7 +118,7 @@ Tween& Tween::SetDelay(float seconds) {
     if (!r || r->started) return *this;
     if (!std::isfinite(seconds) || seconds < 0) {
         const Node* n = static_cast<const Node*>(Object::Find(r->target));
-        Log::Warning("tween delay " + std::to_string(seconds) + " on '" + (n ? n->Path() : std::string("?")) +
+        Log::Warning("tween delay " + Num(seconds) + " on '" + (n ? n->Path() : std::string("?")) +
                      "' is not a length in seconds; using 0");
         seconds = 0;
     }

@@ -1,6 +1,8 @@
 #include "runtime/tween/tween_service.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <string>
 
@@ -29,6 +31,16 @@ float& Axis(Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
 
 bool IsGone(const Node* n) { return !n || n->IsBeingDestroyed(); }
 
+// Frame times add up in float: ten frames of 0.1f are a hair short of or past 1 s. A microsecond of
+// slack lets a 1 s tween end on its tenth frame either way.
+constexpr float kEndSlack = 1e-6f;
+
+std::string Num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
 }  // namespace
 
 TweenService::TweenService(World& world) : world_(world) {
@@ -50,7 +62,7 @@ Tween TweenService::Make(const char* what, Node* node, Kind kind, int8_t axis, c
         return {};
     }
     if (!std::isfinite(duration) || duration < 0) {
-        Log::Warning(std::string("Tween::") + what + " on '" + node->Path() + "': duration " + std::to_string(duration) +
+        Log::Warning(std::string("Tween::") + what + " on '" + node->Path() + "': duration " + Num(duration) +
                      " is not a length in seconds; using 0");
         duration = 0;
     }
@@ -320,12 +332,12 @@ void TweenService::Advance(uint32_t index, float scaledDt, float realDt) {
     if (!(r->duration > 0)) {
         finished = r->loops >= 0;  // endless zero-length loops sit on the end value and never complete
         if (r->loops >= 0) r->loop = static_cast<uint32_t>(r->loops - 1);
-    } else if (r->elapsed >= r->duration) {
-        const double passed = std::floor(static_cast<double>(r->elapsed) / r->duration);
+    } else if (r->elapsed + kEndSlack >= r->duration) {
+        const double passed = std::floor((static_cast<double>(r->elapsed) + kEndSlack) / r->duration);
         const uint64_t whole = static_cast<uint64_t>(passed);
         if (r->loops < 0) {
             r->loop += static_cast<uint32_t>(whole);  // wraps, keeping the parity yoyo needs
-            r->elapsed = static_cast<float>(r->elapsed - passed * r->duration);
+            r->elapsed = std::max(0.0f, static_cast<float>(r->elapsed - passed * r->duration));
         } else {
             const uint32_t left = static_cast<uint32_t>(r->loops) - 1 - r->loop;
             if (whole > left) {
@@ -333,7 +345,7 @@ void TweenService::Advance(uint32_t index, float scaledDt, float realDt) {
                 r->loop = static_cast<uint32_t>(r->loops - 1);
             } else {
                 r->loop += static_cast<uint32_t>(whole);
-                r->elapsed = static_cast<float>(r->elapsed - passed * r->duration);
+                r->elapsed = std::max(0.0f, static_cast<float>(r->elapsed - passed * r->duration));
             }
         }
     }
