@@ -1,0 +1,44 @@
+#include "runtime/render/drawable.hpp"
+
+#include "runtime/core/statics.hpp"
+#include "runtime/render/draw_list.hpp"
+#include "runtime/render/sorting_layers.hpp"
+#include "runtime/scene/node.hpp"
+#include "runtime/scene/world.hpp"
+
+namespace rt {
+
+ClassStatic<uint64_t> Drawable::lastSequence_{0};
+
+Drawable::Drawable() : sequence_(++lastSequence_.Get()) {}
+
+// A copy is a new drawable: it draws after its original when all else ties, and enlists when it wakes.
+Drawable::Drawable(const Drawable& other)
+    : Component(other),
+      sortingLayerName(other.sortingLayerName),
+      sortingOrder(other.sortingOrder),
+      sequence_(++lastSequence_.Get()) {}
+
+Drawable::~Drawable() = default;
+
+int Drawable::SortingLayerRank() const { return SortingLayers::Rank(sortingLayerName); }
+
+float Drawable::SortDepth() const { return HasNode() ? GetNode().Position().z : 0.0f; }
+
+void Drawable::OnEnable() { DrawList::Of(GetWorld()).Add(this); }
+void Drawable::OnDisable() { DrawList::Of(GetWorld()).Remove(this); }
+
+void Drawable::Describe(KindBuilder<Drawable>& k) {
+    k.Field("sortingLayerName", &Drawable::sortingLayerName).Field("sortingOrder", &Drawable::sortingOrder);
+}
+
+bool DrawsBefore(const Drawable& a, const Drawable& b) {
+    int ra = a.SortingLayerRank(), rb = b.SortingLayerRank();
+    if (ra != rb) return ra < rb;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    float za = a.SortDepth(), zb = b.SortDepth();
+    if (za != zb) return za > zb;  // farther (larger z) first, so nearer ends up in front
+    return a.CreationSequence() < b.CreationSequence();
+}
+
+}  // namespace rt

@@ -1,0 +1,303 @@
+#include "runtime/render/renderer.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/core/log.hpp"
+#include "runtime/render/camera.hpp"
+#include "runtime/render/draw_list.hpp"
+#include "runtime/render/drawable.hpp"
+#include "runtime/render/sorting_layers.hpp"
+
+namespace rt {
+namespace {
+constexpr int kMaxTextureSide = 4096;
+constexpr uint64_t kSweepEveryFrames = 120;
+constexpr uint64_t kUnusedFramesBeforeDrop = 600;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+ClassStatic<uint64_t> Renderer::lastGeneration_{0};
+
+Renderer::Renderer(World& world, SDL_Renderer* sdl) : world_(world), sdl_(sdl) {
+    NewGeneration();
+    RefreshScreenSize();
+    hook_ = world_.AddHook(Stage::Draw, [this] { DrawFrame(); });
+    vertices_.reserve(4096);
+    indices_.reserve(6144);
+}
+
+Renderer::~Renderer() {
+    world_.RemoveHook(hook_);
+    for (auto& [key, t] : textures_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);
+}
+
+void Renderer::NewGeneration() { generation_ = ++lastGeneration_.Get(); }
+
+void Renderer::RefreshScreenSize() {
+    int w = 0, h = 0;
+    if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 && w > 0 && h > 0)
+        screen_ = {static_cast<float>(w), static_cast<float>(h)};
+}
+
+// ------------------------------------------------------------------------------------------ the pass
+
+void Renderer::DrawFrame() {
+    ++frame_;
+    stats_ = {};
+    RefreshScreenSize();
+    if (!sdl_) return;
+    Camera* camera = Camera::Main(world_);
+    Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+    SDL_SetRenderDrawColor(sdl_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+    SDL_RenderClear(sdl_);
+    if (camera) DrawWorld();
+    for (size_t i = 0; i < passes_.size(); ++i) {
+        // A pass may add or remove passes; copy the callable so removal cannot pull it from under us.
+        auto fn = passes_[i].fn;
+        World::Guard(nullptr, "overlay pass", [&] { fn(*this); });
+        Flush();
+    }
+    if (frame_ % kSweepEveryFrames == 0) SweepTextures();
+}
+
+void Renderer::DrawWorld() {
+    Camera* camera = Camera::Main(world_);
+    const CameraView view(*camera, screen_);
+    const auto& all = DrawList::Of(world_).Drawables();
+    visible_.clear();
+    stats_.drawablesConsidered = static_cast<int>(all.size());
+    for (Drawable* d : all) {
+        if (!d->IsActiveAndEnabled() || !view.Sees(d->Bounds())) continue;
+        visible_.push_back({d->SortingLayerRank(), d->sortingOrder, d->SortDepth(), d->CreationSequence(), d});
+    }
+    // The keys are read once above, so the sort compares plain numbers (same order as DrawsBefore).
+    std::sort(visible_.begin(), visible_.end(), [](const SortItem& a, const SortItem& b) {
+        if (a.rank != b.rank) return a.rank < b.rank;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.z != b.z) return a.z > b.z;
+        return a.sequence < b.sequence;
+    });
+    for (const SortItem& item : visible_) {
+        World::Guard(item.drawable, "Draw", [&] { item.drawable->Draw(*this, view); });
+        ++stats_.drawablesDrawn;
+    }
+    Flush();
+}
+
+int Renderer::AddOverlayPass(int order, std::function<void(Renderer&)> pass) {
+    Pass p{++lastPassId_, order, std::move(pass)};
+    auto at = std::upper_bound(passes_.begin(), passes_.end(), order, [](int o, const Pass& q) { return o < q.order; });
+    passes_.insert(at, std::move(p));
+    return lastPassId_;
+}
+
+void Renderer::RemoveOverlayPass(int id) {
+    std::erase_if(passes_, [id](const Pass& p) { return p.id == id; });
+}
+
+// ------------------------------------------------------------------------------------------ batching
+
+void Renderer::Flush() {
+    if (indices_.empty() || !sdl_) {
+        vertices_.clear();
+        indices_.clear();
+        return;
+    }
+    SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    ++stats_.geometryCalls;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void Renderer::DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                            int indexCount) {
+    if (vertexCount <= 0 || indexCount <= 0) return;
+    if (texture != batchTexture_) {
+        Flush();
+        batchTexture_ = texture;
+    }
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+    for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+}
+
+void Renderer::DrawQuad(SDL_Texture* texture, const Vec2 corners[4], float u0, float v0, float u1, float v1, SDL_Color color) {
+    if (texture != batchTexture_) {
+        Flush();
+        batchTexture_ = texture;
+    }
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.push_back({{corners[0].x, corners[0].y}, color, {u0, v1}});
+    vertices_.push_back({{corners[1].x, corners[1].y}, color, {u1, v1}});
+    vertices_.push_back({{corners[2].x, corners[2].y}, color, {u1, v0}});
+    vertices_.push_back({{corners[3].x, corners[3].y}, color, {u0, v0}});
+    const int quad[6] = {0, 1, 2, 0, 2, 3};
+    for (int q : quad) indices_.push_back(base + q);
+}
+
+// ------------------------------------------------------------------------------------------ helpers
+
+void Renderer::DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dest, Color color,
+                           double angleDegrees, SDL_RendererFlip flip) {
+    if (!texture || !sdl_) return;
+    Flush();
+    SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(texture, Byte(color.a));
+    SDL_RenderCopyExF(sdl_, texture, source, &dest, angleDegrees, nullptr, flip);
+    // Batched geometry carries its colour in the vertices; leave the texture neutral for it.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+}
+
+void Renderer::DrawPicture(const Picture* picture, const SDL_FRect& dest, Color color, double angleDegrees,
+                           SDL_RendererFlip flip) {
+    if (!picture) return;
+    TextureRef t = Texture(*picture, dest.w, dest.h);
+    DrawTexture(t.texture, nullptr, dest, color, angleDegrees, flip);
+}
+
+void Renderer::FillRect(const SDL_FRect& rect, Color color) {
+    if (!sdl_) return;
+    Flush();
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+    SDL_RenderFillRectF(sdl_, &rect);
+}
+
+// ------------------------------------------------------------------------------------------ textures
+
+int Renderer::SizeBucket(float scale) {
+    if (!(scale > 0)) return -64;
+    // The small epsilon keeps exact steps (scale 1, 2, ...) in their own bucket despite rounding.
+    return static_cast<int>(std::ceil(8.0f * std::log2(scale) - 1e-3f));
+}
+
+float Renderer::BucketScale(int bucket) { return std::exp2(static_cast<float>(bucket) / 8.0f); }
+
+TextureRef Renderer::Texture(const Picture& picture, float pixelWidth, float pixelHeight) {
+    const Vec2 nat = picture.Size();
+    const float scale = std::max(pixelWidth / nat.x, pixelHeight / nat.y);
+    TextureSlot slot;
+    return TextureAtScale(picture, scale, slot);
+}
+
+TextureRef Renderer::TextureAtScale(const Picture& picture, float scale, TextureSlot& slot) {
+    if (picture.IsBroken()) return PlaceholderTexture();
+    int bucket = 0;
+    if (picture.IsSvg()) {
+        bucket = SizeBucket(scale);
+        // Never past the largest texture side, and never below one pixel.
+        const Vec2 nat = picture.Size();
+        const float side = std::max(nat.x, nat.y);
+        while (bucket > -64 && side * BucketScale(bucket) > kMaxTextureSide) --bucket;
+        while (side * BucketScale(bucket) < 1.0f) ++bucket;
+    }
+    CachedTexture* entry = nullptr;
+    if (slot.owner == this && slot.generation == generation_ && slot.serial == picture.Serial() && slot.bucket == bucket) {
+        entry = static_cast<CachedTexture*>(slot.entry);
+    } else {
+        entry = &Entry(picture, bucket);
+        slot.owner = this;
+        slot.entry = entry;
+        slot.serial = picture.Serial();
+        slot.bucket = bucket;
+        slot.generation = generation_;
+    }
+    entry->lastUsedFrame = frame_;
+    if (!entry->texture) return PlaceholderTexture();
+    return {entry->texture, entry->width, entry->height};
+}
+
+Renderer::CachedTexture& Renderer::Entry(const Picture& picture, int bucket) {
+    auto [it, added] = textures_.try_emplace({picture.Serial(), bucket});
+    if (added) Make(it->second, picture, bucket);
+    return it->second;
+}
+
+void Renderer::Make(CachedTexture& entry, const Picture& picture, int bucket) {
+    if (!sdl_) return;
+    const std::string& bytes = picture.Bytes();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = nullptr;
+    if (picture.IsSvg()) {
+        const Vec2 nat = picture.Size();
+        const float k = BucketScale(bucket);
+        const int w = std::clamp(static_cast<int>(std::ceil(nat.x * k - 1e-3f)), 1, kMaxTextureSide);
+        const int h = std::clamp(static_cast<int>(std::ceil(nat.y * k - 1e-3f)), 1, kMaxTextureSide);
+        surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+        if (rw) SDL_RWclose(rw);
+    } else {
+        surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    }
+    if (!surface) {
+        picture.MarkBroken(std::string("SDL_image could not read it (") + IMG_GetError() + ")");
+        return;
+    }
+    entry.texture = SDL_CreateTextureFromSurface(sdl_, surface);
+    entry.width = surface->w;
+    entry.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (!entry.texture) {
+        Log::Error("picture '" + picture.Path() + "': could not make a texture (" + SDL_GetError() + ")");
+        return;
+    }
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    ++stats_.texturesMade;
+}
+
+TextureRef Renderer::PlaceholderTexture() {
+    if (!placeholder_.texture && sdl_) {
+        // 4x4 magenta/black checker, drawn with nearest scaling so it stays a crisp checker.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+        if (s) {
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 4; ++x) {
+                    Uint32 c = ((x + y) % 2 == 0) ? SDL_MapRGBA(s->format, 255, 0, 255, 255) : SDL_MapRGBA(s->format, 0, 0, 0, 255);
+                    static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = c;
+                }
+            placeholder_.texture = SDL_CreateTextureFromSurface(sdl_, s);
+            SDL_FreeSurface(s);
+            if (placeholder_.texture) {
+                SDL_SetTextureScaleMode(placeholder_.texture, SDL_ScaleModeNearest);
+                placeholder_.width = placeholder_.height = 4;
+            }
+        }
+    }
+    return {placeholder_.texture, placeholder_.width, placeholder_.height};
+}
+
+void Renderer::SweepTextures() {
+    bool dropped = false;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.lastUsedFrame + kUnusedFramesBeforeDrop < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = textures_.erase(it);
+            dropped = true;
+        } else {
+            ++it;
+        }
+    }
+    if (dropped) NewGeneration();  // slots may point at dropped entries
+}
+
+void Renderer::ReloadTextures() {
+    Flush();
+    for (auto& [key, t] : textures_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    textures_.clear();
+    if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);
+    placeholder_ = {};
+    batchTexture_ = nullptr;
+    NewGeneration();
+    textureReset.Raise();
+}
+
+}  // namespace rt
