@@ -241,11 +241,19 @@ void TweenService::CaptureStart(uint32_t index, Node& node) {
         }
     }
     Record& s = records_[index];
-    if (!s.relative) return;
-    if (s.kind == Kind::Rotate || s.kind == Kind::LocalRotate) {
-        s.to = FromQuat((AsQuat(s.from) * AsQuat(s.to)).Normalized());
-    } else if (s.kind != Kind::LocalSpin) {
-        for (size_t i = 0; i < 4; ++i) s.to[i] += s.from[i];
+    const bool rotation = s.kind == Kind::Rotate || s.kind == Kind::LocalRotate;
+    if (s.relative) {
+        if (rotation) s.to = FromQuat((AsQuat(s.from) * AsQuat(s.to)).Normalized());
+        else if (s.kind != Kind::LocalSpin)
+            for (size_t i = 0; i < 4; ++i) s.to[i] += s.from[i];
+    }
+    if (rotation) {
+        // The shortest way: q and -q are the same turn, so take the end on the start's side.
+        float d = Dot(AsQuat(s.from), AsQuat(s.to));
+        s.flipEnd = d < 0;
+        if (d < 0) d = -d;
+        s.arc = d > 0.9995f ? 0.0f : std::acos(std::min(d, 1.0f));
+        s.invSinArc = s.arc > 0 ? 1.0f / std::sin(s.arc) : 0.0f;
     }
 }
 
@@ -270,7 +278,15 @@ void TweenService::Apply(uint32_t index, Node& node, float e) {
         case Kind::Scale: node.SetLocalScale(MixVec3(r.from, r.to, e)); break;
         case Kind::Rotate:
         case Kind::LocalRotate: {
-            const Quat q = e == 0 ? AsQuat(r.from) : e == 1 ? AsQuat(r.to) : Slerp(AsQuat(r.from), AsQuat(r.to), e);
+            const Quat a = AsQuat(r.from), b = AsQuat(r.to);
+            Quat q = e == 0 ? a : b;
+            if (e != 0 && e != 1) {
+                // Slerp with the arc worked out at the start; nearly equal ends blend straight.
+                const float wa = r.arc > 0 ? std::sin((1 - e) * r.arc) * r.invSinArc : 1 - e;
+                float wb = r.arc > 0 ? std::sin(e * r.arc) * r.invSinArc : e;
+                if (r.flipEnd) wb = -wb;
+                q = {a.w * wa + b.w * wb, a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb};
+            }
             if (r.kind == Kind::Rotate) node.SetRotation(q);
             else node.SetLocalRotation(q);
             break;

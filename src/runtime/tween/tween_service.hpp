@@ -69,6 +69,7 @@ private:
         bool relative = false;
         bool hasOnStart = false;
         bool hasOnComplete = false;
+        bool flipEnd = false;  // rotations: blend towards -to, the same turn on the start's side
         int32_t loops = 1;   // -1: endless
         uint32_t loop = 0;   // loops done so far (only its parity matters once endless)
         float delay = 0;
@@ -76,6 +77,8 @@ private:
         float duration = 0;
         float jumpHeight = 0;
         int32_t jumps = 0;
+        float arc = 0;        // rotations: the angle from start to end on the unit sphere, in radians,
+        float invSinArc = 0;  // and 1 / sin of it, worked out once at the start rather than every frame
         Value from{};
         Value to{};
     };

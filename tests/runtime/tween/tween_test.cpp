@@ -107,6 +107,27 @@ TEST(TweenKindsTest, EveryKindIsHalfwayAtHalfTimeAndLandsOnItsEndBeforeCompletin
     }
 }
 
+TEST(TweenRotationTest, RotationsTakeTheShortestWayAndEndOnTheGivenQuaternion) {
+    struct Case {
+        float from, to, mid;  // degrees about z
+    };
+    const Case cases[] = {{0, 90, 45}, {350, 10, 0}, {10, 350, 0}, {0, 270, 315}, {30, 200, 115}, {30, 220, 305}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+        World w;
+        Node* n = w.CreateNode("N");
+        n->SetLocalEuler({0, 0, c.from});
+        const Quat target = Quat::Euler(0, 0, c.to);
+        Tween::LocalRotate(n, target, 1).SetEase(Ease::Linear);
+        Frames(w, 5);
+        const Vec3 x = n->LocalRotation() * Vec3{1, 0, 0};
+        EXPECT_TRUE(NearlyEqual(x, {std::cos(c.mid * kDegToRad), std::sin(c.mid * kDegToRad), 0}, 1e-3f))
+            << x.x << " " << x.y;
+        Frames(w, 5);
+        EXPECT_GT(Dot(n->LocalRotation(), target), 0.99999f) << "the end is the target itself, not its negation";
+    }
+}
+
 TEST_F(TweenTest, OneAxisTweensOfTheSameNodeRunSideBySide) {
     Tween::LocalMoveX(node, 4, 1);
     Tween::LocalMoveY(node, -2, 0.5f);
