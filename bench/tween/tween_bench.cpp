@@ -69,7 +69,8 @@ BENCHMARK(BM_AdvanceLocalRotations)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AdvanceFloatSetters)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Short tweens finishing and being replaced all the time (about 170 a frame out of 10,000): freed
-// slots are reused, so after warming up this allocates nothing either.
+// slots are reused, so once ten seconds of frames have taken the pool and its lists to their peak
+// size, this allocates nothing either.
 void BM_ChurnOfShortTweens(benchmark::State& state) {
     const auto count = static_cast<int>(state.range(0));
     rt::World world;
@@ -81,7 +82,7 @@ void BM_ChurnOfShortTweens(benchmark::State& state) {
             if (!tweens[i].IsActive())
                 tweens[i] = rt::Tween::LocalMoveX(nodes[i], static_cast<float>(i % 13), 0.5f + 0.5f * static_cast<float>(i % 3));
     };
-    for (int i = 0; i < 120; ++i) {
+    for (int i = 0; i < 600; ++i) {
         refill();
         world.Frame(1.0 / 60);
     }
