@@ -109,6 +109,11 @@ void Renderer::Flush() {
         indices_.clear();
         return;
     }
+    if (batchTexture_) {
+        // Geometry carries its colour in the vertices; a copy may have left the texture tinted.
+        SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
+        SDL_SetTextureAlphaMod(batchTexture_, 255);
+    }
     SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
     ++stats_.geometryCalls;
@@ -129,6 +134,7 @@ void Renderer::DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, in
 }
 
 void Renderer::DrawQuad(SDL_Texture* texture, const Vec2 corners[4], float u0, float v0, float u1, float v1, SDL_Color color) {
+    if (texture && CopyRectangle(texture, corners, u0, v0, u1, v1, color)) return;
     if (texture != batchTexture_) {
         Flush();
         batchTexture_ = texture;
@@ -140,6 +146,49 @@ void Renderer::DrawQuad(SDL_Texture* texture, const Vec2 corners[4], float u0, f
     vertices_.push_back({{corners[3].x, corners[3].y}, color, {u0, v0}});
     const int quad[6] = {0, 1, 2, 0, 2, 3};
     for (int q : quad) indices_.push_back(base + q);
+}
+
+// A quad whose edges are at right angles is a rectangle turned in the screen plane (the usual sprite:
+// moved, scaled, turned about z, flipped). Those go out as SDL_RenderCopyExF: every SDL backend
+// batches copies itself, and the software renderer blits them, where its triangle path is several
+// times slower and shows seams along the diagonal of large quads. Only quads projected from a 3D turn
+// or skewed by a parent's scale need triangles.
+bool Renderer::CopyRectangle(SDL_Texture* texture, const Vec2 c[4], float u0, float v0, float u1, float v1, SDL_Color color) {
+    const Vec2 e0 = c[1] - c[0];  // along u
+    const Vec2 e1 = c[3] - c[0];  // along -v (up the picture)
+    const float w = e0.Length(), h = e1.Length();
+    if (w < 1e-3f || h < 1e-3f) return true;  // nothing to see
+    const float dot = e0.x * e1.x + e0.y * e1.y;
+    const Vec2 opposite = c[2] - c[3];
+    if (std::fabs(dot) > 1e-3f * w * h || std::fabs(opposite.x - e0.x) > 0.01f || std::fabs(opposite.y - e0.y) > 0.01f)
+        return false;
+    const float cross = e0.x * e1.y - e0.y * e1.x;  // negative for an unmirrored picture (y down)
+    const bool mirrored = cross > 0;
+    // SDL flips first, then turns clockwise (y down) about the destination's centre.
+    const Vec2 xAxis = mirrored ? Vec2{-e0.x, -e0.y} : e0;
+    const double angle = std::atan2(xAxis.y, xAxis.x) * kRadToDeg;
+    const Vec2 centre = (c[0] + c[2]) * 0.5f;
+    const SDL_FRect dest{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    SDL_Rect source;
+    const SDL_Rect* src = nullptr;
+    if (u0 != 0 || v0 != 0 || u1 != 1 || v1 != 1) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        const int x0 = static_cast<int>(std::lround(u0 * static_cast<float>(tw)));
+        const int y0 = static_cast<int>(std::lround(v0 * static_cast<float>(th)));
+        const int x1 = static_cast<int>(std::lround(u1 * static_cast<float>(tw)));
+        const int y1 = static_cast<int>(std::lround(v1 * static_cast<float>(th)));
+        if (x1 <= x0 || y1 <= y0) return true;
+        source = {x0, y0, x1 - x0, y1 - y0};
+        src = &source;
+    }
+    Flush();
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    if (angle == 0 && !mirrored) SDL_RenderCopyF(sdl_, texture, src, &dest);
+    else SDL_RenderCopyExF(sdl_, texture, src, &dest, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    ++stats_.copyCalls;
+    return true;
 }
 
 // ------------------------------------------------------------------------------------------ helpers

@@ -1,9 +1,11 @@
 #pragma once
 // Renderer: the world's drawing service. Each frame (Stage::Draw) it clears to the main camera's
 // background colour, culls the DrawList against the camera's view, sorts what is left in the drawing
-// order (DrawsBefore), lets each drawable add its geometry to one batch, and then runs the overlay
-// passes (the UI) in their order. Consecutive quads with the same texture go to SDL in one
-// SDL_RenderGeometry call. It does not present: the app does, after the frame.
+// order (DrawsBefore), lets each drawable draw, and then runs the overlay passes (the UI) in their
+// order. Sprite quads that are rectangles in the screen plane (moved, scaled, turned about z, flipped)
+// go to SDL as texture copies, which every SDL backend batches and the software one blits; quads
+// projected from a 3D turn, lines and particles go as triangles, and consecutive triangles with the
+// same texture go to SDL in one SDL_RenderGeometry call. It does not present: the app does.
 //
 // Textures: pictures are rasterised for the pixel size they are drawn at. SVG sizes are bucketed in
 // steps of 2^(1/8) (about 9 %) of the natural size, capped at 4096 px a side, so a scaling tween does
@@ -46,6 +48,7 @@ struct RenderStats {
     int drawablesConsidered = 0;
     int drawablesDrawn = 0;
     int geometryCalls = 0;  // SDL calls that drew batched geometry
+    int copyCalls = 0;      // rectangles drawn as texture copies
     int texturesMade = 0;   // rasterisations this frame
 };
 
@@ -85,8 +88,9 @@ public:
     /// Queues triangles (texture may be null); batched with neighbours that use the same texture.
     void DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                       int indexCount);
-    /// Queues one textured quad: corners in pixels (bottom-left, bottom-right, top-right, top-left of
-    /// the picture) and the matching texture coordinates u0..u1, v0..v1 (v0 at the top).
+    /// Draws one quad: corners in pixels (bottom-left, bottom-right, top-right, top-left of the
+    /// picture) and the matching texture coordinates u0..u1, v0..v1 (v0 at the top). A textured
+    /// rectangle is copied at once; anything else joins the triangle batch.
     void DrawQuad(SDL_Texture* texture, const Vec2 corners[4], float u0, float v0, float u1, float v1, SDL_Color color);
     /// Sends the queued geometry to SDL. Helpers that call SDL directly flush first.
     void Flush();
@@ -126,6 +130,7 @@ private:
     CachedTexture& Entry(const Picture& picture, int bucket);
     void Make(CachedTexture& entry, const Picture& picture, int bucket);
     void NewGeneration();
+    bool CopyRectangle(SDL_Texture* texture, const Vec2 corners[4], float u0, float v0, float u1, float v1, SDL_Color color);
     void SweepTextures();
     void DrawWorld();
 

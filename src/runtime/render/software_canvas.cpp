@@ -28,6 +28,7 @@ SoftwareCanvas::~SoftwareCanvas() {
 SDL_Color SoftwareCanvas::PixelTopLeft(int x, int y) const {
     SDL_Color c{0, 0, 0, 0};
     if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return c;
+    SDL_RenderFlush(renderer_);  // the renderer queues its commands; make them land on the surface
     const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
     Uint32 v = reinterpret_cast<const Uint32*>(row)[x];
     SDL_GetRGBA(v, surface_->format, &c.r, &c.g, &c.b, &c.a);
@@ -39,6 +40,7 @@ bool SoftwareCanvas::SavePng(const std::string& path) const {
         Log::Error("screenshot '" + path + "': no canvas to save");
         return false;
     }
+    SDL_RenderFlush(renderer_);
     if (IMG_SavePNG(surface_, path.c_str()) != 0) {
         Log::Error("screenshot '" + path + "': could not write it (" + IMG_GetError() + ")");
         return false;
