@@ -118,6 +118,7 @@ void Node::MarkDirty() {
     if (dirty_) return;  // a dirty node's subtree is already dirty
     dirty_ = true;
     ++worldVersion_;
+    ++world_->transformEpoch_;
     for (auto& c : children_) c->MarkDirty();
 }
 

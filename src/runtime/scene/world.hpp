@@ -143,6 +143,9 @@ public:
 
     /// Number of components in the step list (for tests and benchmarks).
     size_t BehaviourCount() const { return behaviours_.size() - freeBehaviourSlots_; }
+    /// Bumped whenever any node's world transform may have changed. Services that cache poses (the
+    /// collision tree) compare it to skip a scan of their nodes when nothing has moved.
+    uint64_t TransformEpoch() const { return transformEpoch_; }
 
 private:
     friend class Node;
@@ -173,6 +176,7 @@ private:
     std::vector<std::unique_ptr<Node>> persistentRoots_;
     std::vector<Component*> behaviours_;  // wake order; null entries are free slots, compacted at step 9
     size_t freeBehaviourSlots_ = 0;
+    uint64_t transformEpoch_ = 0;
     std::vector<Handle<Component>> startQueue_;
     std::vector<Handle<Node>> pendingNodeDestroys_;
     std::vector<Handle<Component>> pendingComponentDestroys_;

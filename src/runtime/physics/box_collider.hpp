@@ -1,0 +1,32 @@
+#pragma once
+// BoxCollider: a rectangle of `size` centred at `offset` in its object's local space; it turns, scales
+// and moves with the object (see collider.hpp for the world shape). Scene fields: offset, size,
+// isTrigger. A size that is not positive in both axes is refused.
+#include <string>
+
+#include "runtime/physics/collider.hpp"
+#include "runtime/scene/registry.hpp"
+
+namespace rt {
+
+class BoxCollider final : public Collider {
+    RT_COMPONENT(BoxCollider)
+
+public:
+    BoxCollider() = default;
+    Vec2 Offset() const { return offset_; }
+    void SetOffset(Vec2 offset);
+    Vec2 Size() const { return size_; }
+    void SetSize(Vec2 size);
+    std::string Problem() const override;
+    static void Describe(KindBuilder<BoxCollider>& k);
+
+protected:
+    void BuildWorldShape(const Mat4& localToWorld, WorldShape& out) const override;
+
+private:
+    Vec2 offset_{0, 0};
+    Vec2 size_{1, 1};
+};
+
+}  // namespace rt
