@@ -1,0 +1,53 @@
+#pragma once
+// InputReplay: plays a recorded finger into the InputService, for `play --input FILE` and for tests.
+//
+// The file has one event a line:
+//   SECONDS down|move|up X Y     X and Y are fractions of the screen from its top-left corner (0..1)
+//   SECONDS back                 the back key
+// Blank lines and lines starting with # are ignored. Times count from the start of the run and never
+// go backwards; a move or up needs a finger down, a down needs it up.
+//
+// Each frame, before the input service consumes its queue, the replay turns every event whose time has
+// come (by the world's real time, which under --fixed-dt advances by the fixed step) into the SDL
+// event a real finger would send (SDL_FINGERDOWN / MOTION / UP, or the Android back key) and hands it
+// to InputService::HandleEvent. So what a replay does and what a finger does cannot be told apart.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/core/math.hpp"
+
+namespace rt {
+
+class InputService;
+
+class InputReplay {
+public:
+    enum class Kind { Down, Move, Up, Back };
+    struct Event {
+        double time = 0;
+        Kind kind = Kind::Down;
+        Vec2 point;  // fraction of the screen from its top-left corner
+        int line = 0;
+    };
+
+    /// Reads and checks a replay file. On the first bad line (or an unreadable file) returns false and
+    /// sets `error` to one line naming the file and the line number.
+    bool LoadFile(const std::string& path, std::string& error);
+    /// The same for text already in memory; `sourceName` names it in errors.
+    bool Parse(std::string_view text, std::string_view sourceName, std::string& error);
+
+    /// Hands every event due by `now` (seconds since the start of the run) to `input`, in file order.
+    /// InputService::PlayReplay calls it from its input stage.
+    void InjectDue(double now, InputService& input);
+
+    const std::vector<Event>& Events() const { return events_; }
+    /// Every event has been handed over.
+    bool Finished() const { return next_ >= events_.size(); }
+
+private:
+    std::vector<Event> events_;
+    size_t next_ = 0;
+};
+
+}  // namespace rt
