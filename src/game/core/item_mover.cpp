@@ -1,0 +1,215 @@
+#include "game/core/item_mover.hpp"
+
+#include <algorithm>
+
+#include "game/core/camera_controller.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/core/main_script.hpp"
+#include "game/interaction/interactable.hpp"
+#include "game/interaction/placing_object_data.hpp"
+#include "game/interaction/sound_manager.hpp"
+#include "runtime/anim/animator.hpp"
+#include "runtime/audio/audio_source.hpp"
+#include "runtime/core/log.hpp"
+#include "runtime/core/random.hpp"
+#include "runtime/input/input_service.hpp"
+#include "runtime/physics/collider.hpp"
+#include "runtime/physics/physics_world.hpp"
+#include "runtime/render/sprite_renderer.hpp"
+#include "runtime/scene/node.hpp"
+
+namespace game {
+
+rt::ClassStatic<rt::Handle<ItemMover>> ItemMover::instance{};
+rt::ClassStatic<rt::Handle<rt::Node>> ItemMover::selectedItem{};
+rt::ClassStatic<rt::Vec3> ItemMover::previousPosition{};
+rt::ClassStatic<bool> ItemMover::stop{false};
+
+namespace {
+constexpr float kPressRadius = 0.1f;
+constexpr int kNoOrder = -100;
+constexpr float kReleaseWait = 0.05f;
+}  // namespace
+
+ItemMover::ItemMover(const ItemMover& other)
+    : rt::Behaviour(other),
+      interactableLayer(other.interactableLayer),
+      isScalingEffectUse(other.isScalingEffectUse),
+      TopYLimit(other.TopYLimit),
+      BottomYLimit(other.BottomYLimit),
+      minScaling(other.minScaling),
+      maxScaling(other.maxScaling),
+      myCamera(other.myCamera),
+      location(other.location),
+      offset(other.offset),
+      curScreenPoint(other.curScreenPoint),
+      curPosition(other.curPosition),
+      screenMaxHeight(other.screenMaxHeight) {}
+
+void ItemMover::Awake() { instance = rt::Handle<ItemMover>(this); }
+
+void ItemMover::OnEnable() {
+    MainScript::OnMouseDown->Add(this, &ItemMover::OnTouchBegin);
+    MainScript::OnMouseMoved->Add(this, &ItemMover::OnTouchMoved);
+    MainScript::OnMouseEnded->Add(this, &ItemMover::OnTouchEnded);
+}
+
+void ItemMover::OnDisable() {
+    MainScript::OnMouseDown->Remove(this, &ItemMover::OnTouchBegin);
+    MainScript::OnMouseMoved->Remove(this, &ItemMover::OnTouchMoved);
+    MainScript::OnMouseEnded->Remove(this, &ItemMover::OnTouchEnded);
+}
+
+void ItemMover::Start() {
+    myCamera = rt::Camera::Main(GetWorld());
+    screenMaxHeight = *MainScript::maxHeightFromCenter;
+    hits_.reserve(32);
+}
+
+rt::Camera* ItemMover::CameraOrWarn() {
+    rt::Camera* cam = myCamera.Get();
+    if (!cam && !warnedNoCamera_) {
+        warnedNoCamera_ = true;
+        rt::Log::Warning(Component::Describe() + ": the scene has no camera; presses lift nothing");
+    }
+    return cam;
+}
+
+void ItemMover::OnTouchBegin(rt::Vec3 mosPos) {
+    const GameManager& gm = GameManager::Instance();
+    if (gm.ForUI || gm.ForMiniGame || selectedItem->Get()) return;
+    rt::Camera* cam = CameraOrWarn();
+    if (!cam) return;
+    rt::Vec3 w = cam->ScreenToWorld(mosPos);
+    location = rt::Vec3{w.x, w.y, 0};
+    if (*stop) return;
+
+    hits_.clear();
+    rt::PhysicsWorld::Of(GetWorld()).OverlapCircle(location.xy(), kPressRadius, hits_, rt::QueryFilter{interactableLayer, true});
+    if (hits_.empty()) return;
+
+    // The topmost by tapping order wins; equal orders keep the collider the query returned first.
+    rt::Collider* chosen = nullptr;
+    Interactable* item = nullptr;
+    int best = kNoOrder;
+    for (rt::Collider* c : hits_) {
+        auto* candidate = c->GetNode().GetComponent<Interactable>();
+        if (!candidate || !candidate->isAllowToDrag) continue;
+        int order = candidate->GetHighestSortingOrderTapping();
+        if (order > best) {
+            best = order;
+            chosen = c;
+            item = candidate;
+        }
+    }
+    if (!item) return;
+    rt::Node& node = item->GetNode();
+
+    if (auto* animator = node.GetComponent<rt::Animator>()) item->SetMyAnimationName(animator->FirstClip());
+
+    SoundManager* sounds = SoundManager::instance->Get();
+    rt::AudioSource* effect = sounds ? sounds->effectSource.Get() : nullptr;
+    if (chosen->GetNode().CompareTag("Character")) {
+        const auto& voices = item->CharacterVoiceClips();
+        int pool = static_cast<int>(std::min<size_t>(3, voices.size()));
+        if (pool == 0) rt::Log::Warning(item->Component::Describe() + ": a character without voices is lifted silently");
+        else if (effect) effect->PlayOneShot(voices[static_cast<size_t>(rt::Random::Game().Range(0, pool))]);
+    } else if (item->tappingSound && effect) {
+        effect->PlayOneShot(item->tappingSound);
+    }
+
+    *CameraController::stop = true;
+    *stop = true;
+
+    selectedItem = rt::Handle<rt::Node>(&node);
+    node.SetParent(nullptr);
+    node.SetLocalScale(item->originalScale);
+    node.SetLocalRotation(item->originalRotation);
+    if (rt::Node* onTap = item->ObjectToTurnOnTap.Get()) onTap->SetActive(true);
+    previousPosition = node.Position();
+
+    item->StartAction();
+    item->ChildOfPAO = false;
+    item->RefreshPictureForDrag();
+
+    for (rt::SpriteRenderer* s : node.GetComponentsInChildren<rt::SpriteRenderer>(false)) s->sortingLayerName = "Drag_Layer";
+
+    rt::Vec2 pointer = rt::InputService::Of(GetWorld()).MousePosition();
+    offset = node.Position() - cam->ScreenToWorld(rt::Vec3{pointer.x, pointer.y, 0});
+
+    // The areas the object carries (a tray's spots) must not catch the object itself or others mid-air.
+    for (PlacingObjectData* area : node.GetComponentsInChildren<PlacingObjectData>(true))
+        if (rt::Collider* c = area->myCollider2D.Get()) c->SetEnabled(false);
+
+    if (item->isAllowToChangeAnimation)
+        if (auto* animator = node.GetComponent<rt::Animator>())
+            if (auto first = animator->FirstClip()) animator->Play(first->name);
+
+    item->StopLoopSound();
+}
+
+void ItemMover::OnTouchMoved() {
+    rt::Node* node = selectedItem->Get();
+    if (!node) return;
+    rt::Camera* cam = myCamera.Get();
+    if (!cam) return;
+    rt::Vec2 pointer = rt::InputService::Of(GetWorld()).MousePosition();
+    curScreenPoint = rt::Vec3{pointer.x, pointer.y, 0};
+    curPosition = cam->ScreenToWorld(curScreenPoint) + offset;
+    float camY = cam->GetNode().Position().y;
+    curPosition.y = std::max(camY - screenMaxHeight, std::min(curPosition.y, camY + screenMaxHeight));
+    node->SetPosition(curPosition);
+    if (isScalingEffectUse) ScaleByHeight(*node);
+}
+
+void ItemMover::ScaleByHeight(rt::Node& node) const {
+    float y = node.Position().y;
+    // Written as the scene designers think of it, from the top limit down; TopYLimit cancels out.
+    float t = ((TopYLimit + y) - TopYLimit) / BottomYLimit;
+    t = std::max(0.0f, std::min(t, 1.0f));
+    float s = minScaling + (maxScaling - minScaling) * t;
+    node.SetLocalScale(rt::Vec3{s, s, s});
+}
+
+void ItemMover::ChangeMyScaleAccordingToWorld(rt::Node* objectToScale) {
+    if (!isScalingEffectUse || !objectToScale) return;
+    ScaleByHeight(*objectToScale);
+}
+
+void ItemMover::OnTouchEnded() {
+    StartSequence(rt::Sequence().Wait(kReleaseWait).Do([this] { DropSelected(); }));
+}
+
+void ItemMover::DropSelected() {
+    if (rt::Node* node = selectedItem->Get()) {
+        auto* item = node->GetComponent<Interactable>();
+        selectedItem->Reset();
+        if (item) {
+            item->EndAction();
+            item->InteractedWith();
+            if (rt::Node* onTap = item->ObjectToTurnOnTap.Get()) onTap->SetActive(false);
+        } else {
+            *stop = false;  // nothing left to settle the drop
+        }
+    }
+    *CameraController::stop = false;
+}
+
+void ItemMover::Describe(rt::KindBuilder<ItemMover>& k) {
+    k.Field("interactableLayer", &ItemMover::interactableLayer)
+        .Field("isScalingEffectUse", &ItemMover::isScalingEffectUse)
+        .Field("TopYLimit", &ItemMover::TopYLimit)
+        .Field("BottomYLimit", &ItemMover::BottomYLimit)
+        .Field("minScaling", &ItemMover::minScaling)
+        .Field("maxScaling", &ItemMover::maxScaling)
+        .Field("myCamera", &ItemMover::myCamera)
+        .Field("location", &ItemMover::location)
+        .Field("offset", &ItemMover::offset)
+        .Field("curScreenPoint", &ItemMover::curScreenPoint)
+        .Field("curPosition", &ItemMover::curPosition)
+        .Field("screenMaxHeight", &ItemMover::screenMaxHeight)
+        .Method("OnTouchMoved", &ItemMover::OnTouchMoved)
+        .Method("OnTouchEnded", &ItemMover::OnTouchEnded);
+}
+
+}  // namespace game

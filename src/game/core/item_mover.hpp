@@ -1,0 +1,85 @@
+#pragma once
+// ItemMover: the scene's drag controller. It listens to MainScript's press, move and release. A press
+// lifts the topmost draggable Interactable under the finger (by tapping order): the object leaves its
+// parent, gets back its starting scale and rotation, moves to the sorting layer "Drag_Layer" and plays
+// its tapping sound (or a character's voice). Moves carry it at the grab offset, kept within the
+// background's height and, when the scene asks, scaled by its height. A release waits 0.05 s and hands
+// the object to its drop resolution (Interactable::InteractedWith).
+//
+// Class-wide state read across the game: `selectedItem` (the object being dragged), `previousPosition`
+// (where it was lifted) and `stop`, the drag lock. The lock is taken at pick-up and released only when
+// the drop has settled (the drop resolution), by a reset, or by props that own a touch; while it is set
+// a press lifts nothing, so one drop finishes its snap before the next drag starts. The camera's own
+// lock (CameraController::stop) is held from pick-up until just after the release.
+#include <vector>
+
+#include "runtime/core/math.hpp"
+#include "runtime/core/statics.hpp"
+#include "runtime/render/camera.hpp"
+#include "runtime/scene/layers.hpp"
+#include "runtime/scene/registry.hpp"
+#include "runtime/time/behaviour.hpp"
+
+namespace rt {
+class Collider;
+}
+
+namespace game {
+
+class ItemMover : public rt::Behaviour {
+    RT_COMPONENT(ItemMover)
+
+public:
+    ItemMover() = default;
+    ItemMover(const ItemMover& other);
+
+    static rt::ClassStatic<rt::Handle<ItemMover>> instance;
+    /// The physics layers the press test looks at.
+    rt::LayerMask interactableLayer = 0;
+    /// Scale the dragged object by its height.
+    bool isScalingEffectUse = true;
+    /// Takes part in the scaling formula but cancels out of it.
+    float TopYLimit = 0;
+    /// The world height at which the scale reaches maxScaling; must not be 0.
+    float BottomYLimit = -2;
+    float minScaling = 0.4f;
+    float maxScaling = 1;
+    rt::Handle<rt::Camera> myCamera;
+    /// World point of the last press, z = 0.
+    rt::Vec3 location{};
+    /// The object being dragged; null when idle.
+    static rt::ClassStatic<rt::Handle<rt::Node>> selectedItem;
+    /// World position of the dragged object when it was lifted.
+    static rt::ClassStatic<rt::Vec3> previousPosition;
+    /// The drag lock: while set, a press lifts nothing.
+    static rt::ClassStatic<bool> stop;
+    /// Object world position minus the pointer's world point at pick-up.
+    rt::Vec3 offset{};
+    rt::Vec3 curScreenPoint{};
+    rt::Vec3 curPosition{};
+    /// MainScript::maxHeightFromCenter, taken when the component starts.
+    float screenMaxHeight = 0;
+
+    void OnTouchBegin(rt::Vec3 mosPos);
+    void OnTouchMoved();
+    void OnTouchEnded();
+    /// The height scaling of a move, applied to any node.
+    void ChangeMyScaleAccordingToWorld(rt::Node* objectToScale);
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+
+    static void Describe(rt::KindBuilder<ItemMover>& k);
+
+private:
+    void ScaleByHeight(rt::Node& node) const;
+    void DropSelected();
+    rt::Camera* CameraOrWarn();
+
+    std::vector<rt::Collider*> hits_;  // press query results, kept to avoid allocating per press
+    bool warnedNoCamera_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,168 @@
+#pragma once
+// Interactable: the behaviour on every object a child can pick up and drop (toys, food, tools, and,
+// through subclasses, characters, clothes and tied objects). It holds the object's configuration (may
+// it be dragged, which placing areas may take it, its sounds and animations) and a snapshot of its
+// start (scale, position, rotation, parent, sprite, sorting order), so a reset puts it back exactly
+// as the scene began.
+//
+// Whom it talks to: ItemMover lifts and releases it and then calls InteractedWith, the drop
+// resolution, which finds a PlacingObjectData (a free snap point, or an area without points), a floor
+// line (tag "Ground") or, failing all, resets the object; SoundManager plays its one-shots; the depth
+// sorting members below lay out its sprites' orders. OnTouchDown and OnTouchEnded tell companions
+// (InteractableEventHandler, gardening tools) about pick-up and release.
+//
+// The drop contract, for this class and every override: InteractedWith is called with
+// ItemMover::selectedItem already cleared and returns at once, leaving tweens to run; when the object
+// has settled it is parented (or left a root), depth-sorted, and the drag lock ItemMover::stop is free.
+//
+// Characters, clothes and tied objects extend this class; the few places where the drop and the drag
+// treat them differently are the virtual hooks at the end of the public section, which do nothing here.
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "runtime/core/event.hpp"
+#include "runtime/core/math.hpp"
+#include "runtime/scene/registry.hpp"
+#include "runtime/time/behaviour.hpp"
+
+namespace rt {
+class AnimationClip;
+class Animator;
+class AudioClip;
+class AudioSource;
+class Collider;
+class Picture;
+class SpriteRenderer;
+}  // namespace rt
+
+namespace game {
+
+class PlacingObjectData;
+
+using OnTocuhStart = rt::Event<>;
+using OnTocuhEnded = rt::Event<>;
+using AudioClipPtr = std::shared_ptr<rt::AudioClip>;
+
+class Interactable : public rt::Behaviour {
+    RT_COMPONENT(Interactable)
+
+public:
+    Interactable() = default;
+    /// A copy keeps the configuration and the snapshot; event listeners stay with the original.
+    Interactable(const Interactable& other);
+    ~Interactable() override;
+
+    // ---- Configuration (scene data) and run-time state, in the order scene data lists them.
+    /// The colliders of the placing areas this object may be dropped into (matched by identity).
+    std::vector<rt::Handle<rt::Collider>> arrayOfAreasToCollideWith;
+    bool isAllowToDrag = true;
+    /// A drop that finds nothing at the drop point searches along a downward ray; when clear the object
+    /// falls straight to the nearest floor line below.
+    bool isCheckDownwards = true;
+    /// The object stands on the floor: world-sorted when it starts and when it is reset.
+    bool isAlreadyOnGround = false;
+    float screenHeightFromCenter = 0;
+    bool isAllowToChangeAnimation = true;
+    std::shared_ptr<rt::AnimationClip> animationToTrigger;
+    bool isAllowToResetAnimationOnTouch = true;
+    AudioClipPtr tappingSound;
+    std::vector<AudioClipPtr> arrayOfObjectPlacedSounds;
+    bool isLoopType = false;
+    float ClipVolume = 0.5f;
+    rt::Handle<rt::AudioSource> myAudioSource;
+    rt::Vec3 originalScale{1, 1, 1};
+    rt::Vec3 originalPosition{};
+    rt::Quat originalRotation{};
+    rt::Handle<rt::Node> initParent;
+    int initSortingOrder = 0;
+    bool initAllowToDrag = true;
+    bool initChildOfPAO = false;
+    std::shared_ptr<rt::Picture> initSprite;
+    /// Sits inside a placing area (a child of the area or of one of its points).
+    bool ChildOfPAO = false;
+    bool HasTwoChilds = false;
+    bool setMySpriteOnReset = false;
+    rt::Handle<rt::Node> lastInteractedWithObject;
+    bool deleteOnReset = false;
+    float boundsArea = 0.25f;
+    OnTocuhStart OnTouchDown;
+    OnTocuhEnded OnTouchEnded;
+    /// Shown while the object is held.
+    rt::Handle<rt::Node> ObjectToTurnOnTap;
+
+    // ---- Pick-up and release.
+    void StartAction();
+    void EndAction();
+    void PlayARandomPlaceOrItemSound(const std::vector<AudioClipPtr>& PODSounds, bool isLoop, rt::AudioSource* mySource);
+    void PlayLoopSound();
+    void StopLoopSound();
+    /// Puts the object back to its start and releases the drag lock.
+    void ResetMe();
+
+    // ---- Drop resolution. Virtual in this slot order; overrides keep the contract above.
+    virtual void InteractedWith();
+    virtual void DetectNearestGround(bool onGround);
+    /// For the area of entry `Index` of arrayOfAreasToCollideWith: the snap point to use, or -1.
+    int FindNearestAvailableChildPointInArea(int Index);
+
+    // ---- Depth sorting (none is virtual).
+    int GetLowesetSortingOrder() const;
+    int GetHighestSortingOrder() const;
+    /// The first sprite's order, raised to the highest visible part that is not an Interactable itself.
+    int GetHighestSortingOrderTapping() const;
+    void ChangeMySortingOrderAccordingToGround(int l, const std::string& sortingOrderLayer);
+    /// As above, except while this object is the one being dragged.
+    void ChangeMySortingOrderAccordingToPlace(int l, const std::string& sortingOrderLayer);
+    /// Lays out this object and the free-standing interactables touching it (and those straight above
+    /// it) by height: the highest gets the scene's lowest order.
+    void ChangeMySortingOrderAccordingToWorld();
+
+    // ---- Hooks for the subclasses of later subsystems (characters, clothes). No-ops here.
+    /// The object is a character (CharacterManager) for drags and depth sorting.
+    virtual bool HoldsCharacterManager() const { return false; }
+    /// A character waiting in the character bar; world sorting leaves it alone.
+    virtual bool IsInCharacterBar() const { return false; }
+    /// Characters remember the animation to take up again; called at pick-up and by areas.
+    virtual void SetMyAnimationName(std::shared_ptr<rt::AnimationClip> /*anim*/) {}
+    /// A character's voices; one of the first three speaks when it is lifted.
+    virtual std::span<const AudioClipPtr> CharacterVoiceClips() const { return {}; }
+    /// Clothes show their unfolded picture while held (and refit their box collider).
+    virtual void RefreshPictureForDrag() {}
+    /// Clothes refit their box collider to the current picture after a reset.
+    virtual void RefitColliderAfterReset() {}
+
+    void Awake() override;
+    void Start() override;
+
+    static void Describe(rt::KindBuilder<Interactable>& k);
+    // Subclasses describe themselves with k.Base<Interactable>(), which brings these fields along.
+
+protected:
+    /// Enables the colliders of the placing areas on this object's active descendants.
+    void EnableInnerAreas();
+    /// The common setup of a snap onto `point` of `area`: sound, parent, flags, scale, rotation, and
+    /// place sorting unless the area defers it.
+    void SnapSetup(PlacingObjectData& area, rt::Node& point);
+    /// The end of a snap move: deferred place sorting, the area's placed event and the lock's release
+    /// (the lock first when `releaseFirst`, as the snap found by the downward ray does it).
+    void FinishSnap(PlacingObjectData* area, rt::Node* point, bool releaseFirst);
+    /// Plays the area's clip on its owner (UseAnimattorOfParent) or on this object.
+    void PlayAreaClip(PlacingObjectData& area);
+    /// Plays the state named after `clip` on `animator`, when both are there.
+    static void PlayState(rt::Animator* animator, const std::shared_ptr<rt::AnimationClip>& clip);
+    /// The Animator on this object, or null.
+    rt::Animator* OwnAnimator() const;
+
+private:
+    void DropIntoOpenArea(PlacingObjectData& area, const rt::Node* fallOnto);
+    void SnapAtDropPoint(PlacingObjectData& area, int pointIndex);
+    void SnapFromRay(PlacingObjectData& area, int pointIndex);
+    bool resetting_ = false;  // a reset is dropping the object anew at its start spot
+};
+
+/// Plays a clip once on the scene's SoundManager effect source; logs when the scene has none.
+void PlayEffectOnSoundManager(const AudioClipPtr& clip, const rt::Component& who);
+
+}  // namespace game

@@ -1,0 +1,133 @@
+#include "game/interaction/placing_object_data.hpp"
+
+#include "game/interaction/interactable.hpp"
+#include "runtime/anim/animator.hpp"
+#include "runtime/audio/audio_source.hpp"
+#include "runtime/core/log.hpp"
+#include "runtime/physics/collider.hpp"
+#include "runtime/render/sprite_renderer.hpp"
+#include "runtime/scene/node.hpp"
+
+namespace game {
+
+PlacingObjectData::PlacingObjectData(const PlacingObjectData& other)
+    : rt::Behaviour(other),
+      isTouchedObjectReset(other.isTouchedObjectReset),
+      isManualMode(other.isManualMode),
+      objectForReference_SP(other.objectForReference_SP),
+      sortingOrderOfPlacingObject(other.sortingOrderOfPlacingObject),
+      sortingLayerNameOfPlacingObject(other.sortingLayerNameOfPlacingObject),
+      isAutoGet(other.isAutoGet),
+      arrayOfPoints(other.arrayOfPoints),
+      ResetHandItemsOnPlace(other.ResetHandItemsOnPlace),
+      SetMeAfterPlacing(other.SetMeAfterPlacing),
+      UseAnimattorOfParent(other.UseAnimattorOfParent),
+      MyParent(other.MyParent),
+      clipToPlay(other.clipToPlay),
+      arrayOfObjectPlacedSounds(other.arrayOfObjectPlacedSounds),
+      isLoopType(other.isLoopType),
+      ClipVolume(other.ClipVolume),
+      myAudioSource(other.myAudioSource),
+      myCollider2D(other.myCollider2D),
+      ForOnceTimeCalling(other.ForOnceTimeCalling) {}
+
+PlacingObjectData::~PlacingObjectData() = default;
+
+int PlacingObjectData::getSortingOrderToPlace() {
+    if (!isManualMode)
+        if (rt::SpriteRenderer* ref = objectForReference_SP.Get()) sortingOrderOfPlacingObject = ref->sortingOrder + 1;
+    return sortingOrderOfPlacingObject;
+}
+
+std::string PlacingObjectData::getSortingLayerNameToPlace() {
+    if (!isManualMode)
+        if (rt::SpriteRenderer* ref = objectForReference_SP.Get()) sortingLayerNameOfPlacingObject = ref->sortingLayerName;
+    return sortingLayerNameOfPlacingObject;
+}
+
+void PlacingObjectData::PlayObjectPlacedEvent(rt::Node* pointObject) { OnObjectPlaced.Raise(pointObject); }
+
+void PlacingObjectData::StopLoopSound() {
+    if (rt::AudioSource* source = myAudioSource.Get()) {
+        source->Stop();
+        source->clip = nullptr;
+    }
+}
+
+bool PlacingObjectData::FirstPointHoldsSomething() const {
+    rt::Node* first = arrayOfPoints.empty() ? nullptr : arrayOfPoints.front().Get();
+    return first && first->ChildCount() > 0;
+}
+
+void PlacingObjectData::OnEnable() {
+    rt::Node& node = GetNode();
+    if (isAutoGet) {
+        arrayOfPoints.clear();
+        for (size_t i = 0; i < node.ChildCount(); ++i) arrayOfPoints.emplace_back(node.Child(i));
+    }
+    if (!isManualMode)
+        if (rt::SpriteRenderer* ref = objectForReference_SP.Get()) sortingOrderOfPlacingObject = ref->sortingOrder + 1;
+    if (UseAnimattorOfParent && FirstPointHoldsSomething()) {
+        rt::Log::Info("here");
+        ForOnceTimeCalling = false;
+        if (rt::Animator* owner = MyParent.Get()) {
+            if (auto* item = owner->GetNode().GetComponent<Interactable>()) item->isAllowToChangeAnimation = false;
+            if (clipToPlay) owner->Play(clipToPlay->name);
+        }
+    }
+}
+
+void PlacingObjectData::Start() {
+    rt::Collider* own = GetNode().GetComponent<rt::Collider>();
+    myCollider2D = own;
+    if (own) own->SetTrigger(true);
+    else rt::Log::Warning(Component::Describe() + ": a placing area without a collider takes no drops");
+    ForOnceTimeCalling = true;
+    if (isLoopType) {
+        auto* source = GetNode().AddComponent<rt::AudioSource>();
+        source->playOnAwake = false;
+        source->loop = true;
+        source->volume = ClipVolume;
+        myAudioSource = source;
+    }
+}
+
+void PlacingObjectData::Update() {
+    if (!UseAnimattorOfParent || ForOnceTimeCalling || arrayOfPoints.empty()) return;
+    rt::Node* first = arrayOfPoints.front().Get();
+    if (!first || first->ChildCount() > 0) return;
+    rt::Log::Info("Calling From Placing Area");
+    ForOnceTimeCalling = true;
+    rt::Animator* owner = MyParent.Get();
+    if (!owner) return;
+    auto* item = owner->GetNode().GetComponent<Interactable>();
+    if (item) item->isAllowToChangeAnimation = true;
+    auto firstClip = owner->FirstClip();
+    if (!firstClip) return;
+    owner->Play(firstClip->name);
+    if (item && item->HoldsCharacterManager()) item->SetMyAnimationName(firstClip);
+}
+
+void PlacingObjectData::Describe(rt::KindBuilder<PlacingObjectData>& k) {
+    k.Field("isTouchedObjectReset", &PlacingObjectData::isTouchedObjectReset)
+        .Field("isManualMode", &PlacingObjectData::isManualMode)
+        .Field("objectForReference_SP", &PlacingObjectData::objectForReference_SP)
+        .Field("sortingOrderOfPlacingObject", &PlacingObjectData::sortingOrderOfPlacingObject)
+        .Field("sortingLayerNameOfPlacingObject", &PlacingObjectData::sortingLayerNameOfPlacingObject)
+        .Field("isAutoGet", &PlacingObjectData::isAutoGet)
+        .Field("arrayOfPoints", &PlacingObjectData::arrayOfPoints)
+        .Field("ResetHandItemsOnPlace", &PlacingObjectData::ResetHandItemsOnPlace)
+        .Field("SetMeAfterPlacing", &PlacingObjectData::SetMeAfterPlacing)
+        .Field("UseAnimattorOfParent", &PlacingObjectData::UseAnimattorOfParent)
+        .Field("MyParent", &PlacingObjectData::MyParent)
+        .Field("clipToPlay", &PlacingObjectData::clipToPlay)
+        .Field("arrayOfObjectPlacedSounds", &PlacingObjectData::arrayOfObjectPlacedSounds)
+        .Field("isLoopType", &PlacingObjectData::isLoopType)
+        .Field("ClipVolume", &PlacingObjectData::ClipVolume)
+        .Field("myAudioSource", &PlacingObjectData::myAudioSource)
+        .Field("myCollider2D", &PlacingObjectData::myCollider2D)
+        .Field("ForOnceTimeCalling", &PlacingObjectData::ForOnceTimeCalling)
+        .Method("StopLoopSound", &PlacingObjectData::StopLoopSound);
+}
+
+}  // namespace game
