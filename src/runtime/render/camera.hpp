@@ -29,7 +29,8 @@ public:
     /// What the renderer clears to before drawing the scene.
     Color backgroundColor = Color::FromHex(0x2b2b3a);
 
-    /// The first enabled camera tagged "MainCamera", else the first enabled camera; null when none.
+    /// The enabled camera tagged "MainCamera" that was enabled longest ago, else any camera (the one
+    /// enabled longest ago); null when none is enabled.
     static Camera* Main(World& world);
 
     /// Screen size in pixels: the SetScreenSize value when set, else the Renderer's, else 1280x720.
