@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numeric>
 
+#include "runtime/render/sprite_renderer.hpp"
 #include "runtime/scene/registry.hpp"
 
 namespace rt {
@@ -198,6 +199,10 @@ void ClipPlayback::BindTracks(const Component& owner) {
             continue;
         }
         if (!IsSpriteTrack(tr.property)) continue;
+        if (SpriteRenderer* sprite = target->GetComponent<SpriteRenderer>()) {
+            looks_[i] = {sprite, nullptr};
+            continue;
+        }
         const char* fieldName = tr.property == TrackProperty::SpriteColor ? "color" : "picture";
         for (size_t c = 0; c < target->ComponentCount() && !looks_[i].component.Get(); ++c) {
             Component* comp = target->ComponentAt(c);
@@ -214,6 +219,14 @@ void ClipPlayback::BindTracks(const Component& owner) {
                      owner.Describe() + ": clip '" + clip_->name + "' animates the " +
                          TrackPropertyName(tr.property) + " of '" + target->Path() + "', which has no sprite");
     }
+}
+
+template <class T>
+T* ClipPlayback::LookField(const Look& look, T SpriteRenderer::*member) {
+    Component* c = look.component.Get();
+    if (!c || c->IsBeingDestroyed()) return nullptr;
+    if (!look.field) return &(static_cast<SpriteRenderer*>(c)->*member);
+    return look.field->Get<T>(*c);
 }
 
 void ClipPlayback::Apply() {
@@ -243,14 +256,12 @@ void ClipPlayback::Apply() {
                 if (auto on = tr.SampleFlag(t)) n->SetActive(*on);
                 break;
             case TrackProperty::SpriteColor:
-                if (Component* c = looks_[i].component.Get())
-                    if (auto col = tr.SampleColor(t))
-                        if (Color* field = looks_[i].field->Get<Color>(*c)) *field = *col;
+                if (Color* field = LookField<Color>(looks_[i], &SpriteRenderer::color))
+                    if (auto col = tr.SampleColor(t)) *field = *col;
                 break;
             case TrackProperty::SpritePicture:
-                if (Component* c = looks_[i].component.Get())
-                    if (auto* field = looks_[i].field->Get<std::shared_ptr<Picture>>(*c))
-                        *field = tr.SamplePicture(t);
+                if (auto* field = LookField<std::shared_ptr<Picture>>(looks_[i], &SpriteRenderer::picture))
+                    *field = tr.SamplePicture(t);
                 break;
         }
     }

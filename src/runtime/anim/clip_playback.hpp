@@ -25,6 +25,8 @@
 
 namespace rt {
 
+class SpriteRenderer;
+
 class ClipPlayback {
 public:
     /// Whole passes fired at most in one frame beyond the one it started in (a very short looping clip
@@ -68,6 +70,8 @@ private:
         Handle<Component> component;
         const FieldInfo* field = nullptr;  // null: the component is a sprite renderer
     };
+    template <class T>
+    static T* LookField(const Look& look, T SpriteRenderer::*member);
 
     std::shared_ptr<const AnimationClip> clip_;
     float time_ = 0;

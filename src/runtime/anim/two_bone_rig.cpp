@@ -18,17 +18,19 @@ float Wrap(float a) {
     return a <= -kPi ? a + 2 * kPi : a;
 }
 
-// Turns `bone` about the world z axis so the direction from it to `child` points at `angle` (radians).
-// Under a mirrored parent a world turn shows up reversed, so the result is checked and, when it went the
-// wrong way, the opposite turn is used.
-void TurnChildToward(Node& bone, const Node& child, float angle) {
-    const Vec2 pivot = bone.Position().xy();
-    const float delta = Wrap(angle - AngleOf(child.Position().xy() - pivot));
+// Turns `bone` about its z axis so that the line from it to `child` passes through `aim` (world).
+// The turn is worked out in the parent's space, where turning the bone turns its children by exactly
+// that angle; a mirrored or scaled parent then needs no special case, because lines stay lines.
+void TurnChildToward(Node& bone, const Node& child, Vec3 aim) {
+    const Node* parent = bone.Parent();
+    auto toParent = [&](Vec3 world) { return parent ? parent->InverseTransformPoint(world) : world; };
+    const Vec2 pivot = bone.LocalPosition().xy();
+    const Vec2 now = toParent(child.Position()).xy() - pivot;
+    const Vec2 want = toParent(aim).xy() - pivot;
+    if (now.Length() < kTiny || want.Length() < kTiny) return;
+    const float delta = Wrap(AngleOf(want) - AngleOf(now));
     if (std::fabs(delta) < kTiny) return;
-    const Quat before = bone.Rotation();
-    bone.SetRotation(Quat::AngleAxis(delta * kRadToDeg, {0, 0, 1}) * before);
-    if (std::fabs(Wrap(angle - AngleOf(child.Position().xy() - pivot))) > std::fabs(delta) * 0.5f)
-        bone.SetRotation(Quat::AngleAxis(-delta * kRadToDeg, {0, 0, 1}) * before);
+    bone.SetLocalRotation(Quat::AngleAxis(delta * kRadToDeg, {0, 0, 1}) * bone.LocalRotation());
 }
 
 }  // namespace
@@ -75,8 +77,9 @@ bool TwoBoneRig::Solve() {
     const float d = std::clamp(reach, std::fabs(upper - lower), upper + lower);
     const float cosRoot = std::clamp((upper * upper + d * d - lower * lower) / (2 * upper * d), -1.0f, 1.0f);
     const float side = bendDirection < 0 ? -1.0f : 1.0f;
-    TurnChildToward(*root, *mid, AngleOf(toGoal) + side * std::acos(cosRoot));
-    TurnChildToward(*mid, *end, AngleOf(goal->Position().xy() - mid->Position().xy()));
+    const float elbowAngle = AngleOf(toGoal) + side * std::acos(cosRoot);
+    TurnChildToward(*root, *mid, root->Position() + Vec3{std::cos(elbowAngle), std::sin(elbowAngle), 0} * upper);
+    TurnChildToward(*mid, *end, goal->Position());
     return true;
 }
 
