@@ -107,6 +107,10 @@ public:
             f.remap = [](void* p, const RemapTable& t) {
                 for (auto& h : *static_cast<M*>(p)) detail::RemapOne(h, t);
             };
+        } else if constexpr (requires(M& m, const RemapTable& t) { RemapReferencesIn(m, t); }) {
+            // A field type that holds handles inside (a struct, a list of structs) remaps them itself:
+            // its header gives a RemapReferencesIn(M&, const RemapTable&) that argument lookup finds.
+            f.remap = [](void* p, const RemapTable& t) { RemapReferencesIn(*static_cast<M*>(p), t); };
         }
         info_.fields.push_back(std::move(f));
         return *this;
