@@ -26,7 +26,13 @@ void MainScript::Awake() {
         maxHeightFromCenter = 0.0f;
         return;
     }
-    maxHeightFromCenter = sprite->Bounds().Size().y * 0.5f;
+    // Read the corners rather than Bounds(): the background may come later in scene order and not be
+    // awake yet, and its size does not depend on that.
+    rt::Vec3 corners[4];
+    sprite->WorldCorners(corners);
+    rt::Bounds b;
+    for (const rt::Vec3& c : corners) b.Encapsulate(c);
+    maxHeightFromCenter = b.Size().y * 0.5f;
 }
 
 void MainScript::Start() { rt::InputService::Of(GetWorld()).SetMultiTouch(multiTouch); }
