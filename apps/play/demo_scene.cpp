@@ -41,6 +41,8 @@ SpriteRenderer* Sprite(rt::World& world, const char* name, std::shared_ptr<rt::P
 }  // namespace
 
 void BuildDemoScene(rt::World& world) {
+    // Like a scene load: everything wakes together once its fields are set.
+    world.SuspendWaking();
     Node* cam = world.CreateNode("Main Camera");
     cam->SetTag("MainCamera");
     cam->SetLocalPosition({0, 0, -10});
@@ -98,7 +100,7 @@ void BuildDemoScene(rt::World& world) {
     fx->startLifetime = 1.6f;
     fx->startSpeedMin = 1.0f;
     fx->startSpeedMax = 2.6f;
-    fx->startSize = 0.35f;
+    fx->startSize = 0.5f;
     fx->sizeOverLifeEnd = 0.4f;
     fx->gravity = 2.0f;
     fx->coneAngle = 120;
@@ -120,6 +122,7 @@ void BuildDemoScene(rt::World& world) {
     clip->tracks = {bob, wiggle};
     auto* player = duck->GetNode().AddComponent<rt::ClipPlayer>();
     player->clips = {clip};
+    world.ResumeWaking();
 }
 
 }  // namespace demo

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "runtime/app/install_runtime.hpp"
 #include "runtime/core/log.hpp"
@@ -39,9 +40,16 @@ int App::Start() {
         return 2;
     }
     sdlStarted_ = true;
-    if (!options_.headless && SDL_GetNumVideoDisplays() < 1) {
-        std::fprintf(stderr, "play: no display to open a window on; use --headless to run without one\n");
-        return 2;
+    if (!options_.headless) {
+        // Without a display SDL falls back to its off-screen driver, which "opens" an invisible
+        // window; unless someone asked for that driver by name, that means there is no display.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        const bool invisible = driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+        if (SDL_GetNumVideoDisplays() < 1 || (invisible && !(asked && *asked))) {
+            std::fprintf(stderr, "play: no display to open a window on; use --headless to run without one\n");
+            return 2;
+        }
     }
     IMG_Init(IMG_INIT_PNG);
     std::string error;

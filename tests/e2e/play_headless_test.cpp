@@ -1,0 +1,157 @@
+// End-to-end: the built `play` binary, run headless the way CI and the README run it.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct PlayRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// Runs play with `args` (already shell-quoted), optionally behind an `env` prefix.
+PlayRun Play(const std::string& args, const std::string& env = "") {
+    const std::string dir = ::testing::TempDir();
+    const std::string out = dir + "play_e2e_out.txt", err = dir + "play_e2e_err.txt";
+    const std::string cmd = env + " '" PLAY_BINARY "' " + args + " >'" + out + "' 2>'" + err + "'";
+    PlayRun r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Slurp(out);
+    r.err = Slurp(err);
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    return r;
+}
+
+// A loaded screenshot in RGBA, read in the runtime's world units through the demo camera
+// (centre of the screen at the origin, 10 world units tall).
+class Shot {
+public:
+    explicit Shot(const std::string& path) {
+        if (SDL_Surface* s = IMG_Load(path.c_str())) {
+            surface_ = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(s);
+        }
+    }
+    ~Shot() {
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    bool Loaded() const { return surface_ != nullptr; }
+    int Width() const { return surface_->w; }
+    int Height() const { return surface_->h; }
+    SDL_Color AtWorld(float x, float y) const {
+        const float ppu = static_cast<float>(surface_->h) / 10.0f;
+        const int px = static_cast<int>(static_cast<float>(surface_->w) * 0.5f + x * ppu);
+        const int py = static_cast<int>(static_cast<float>(surface_->h) * 0.5f - y * ppu);
+        SDL_Color c{};
+        const auto* row = static_cast<const Uint8*>(surface_->pixels) + py * surface_->pitch;
+        SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[px], surface_->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    }
+    std::vector<Uint8> Bytes() const {
+        const auto* p = static_cast<const Uint8*>(surface_->pixels);
+        return {p, p + surface_->pitch * surface_->h};
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+std::string Rgb(SDL_Color c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
+
+// The demo's test cards (apps/play/demo_scene.hpp): blue #2f6fd6 behind red #d63a2f by layer,
+// green #3aa655 turned 60 degrees about y.
+constexpr const char* kBlue = "47,111,214";
+constexpr const char* kRed = "214,58,47";
+constexpr const char* kGreen = "58,166,85";
+
+struct SizeCase {
+    int width, height;
+};
+
+class DemoScreenshot : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(DemoScreenshot, SortingAndTheTurnedCardShowWhereExpected) {
+    const SizeCase c = GetParam();
+    const std::string png = ::testing::TempDir() + "play_e2e_" + std::to_string(c.width) + ".png";
+    std::remove(png.c_str());
+    const PlayRun r = Play("--headless --frames 120 --size " + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                       " --screenshot '" + png + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Shot shot(png);
+    ASSERT_TRUE(shot.Loaded()) << png;
+    EXPECT_EQ(shot.Width(), c.width);
+    EXPECT_EQ(shot.Height(), c.height);
+    // Blue alone, the overlap (red's Drag_Layer beats blue's order 50 and nearer z), red alone.
+    EXPECT_EQ(Rgb(shot.AtWorld(-6.5f, 2.6f)), kBlue);
+    EXPECT_EQ(Rgb(shot.AtWorld(-5.5f, 2.6f)), kRed);
+    EXPECT_EQ(Rgb(shot.AtWorld(-4.5f, 2.6f)), kRed);
+    // The turned card is 0.8 units wide instead of 1.6.
+    EXPECT_EQ(Rgb(shot.AtWorld(5.6f, 2.6f)), kGreen);
+    EXPECT_EQ(Rgb(shot.AtWorld(5.6f + 0.3f, 2.6f)), kGreen);
+    EXPECT_NE(Rgb(shot.AtWorld(5.6f + 0.6f, 2.6f)), kGreen);
+    EXPECT_NE(Rgb(shot.AtWorld(5.6f - 0.6f, 2.6f)), kGreen);
+    std::remove(png.c_str());
+}
+
+// A narrower screen shows less to the sides, never a squashed scene: same pixels per unit.
+INSTANTIATE_TEST_SUITE_P(Sizes, DemoScreenshot, ::testing::Values(SizeCase{1280, 720}, SizeCase{960, 720}, SizeCase{1920, 1080}));
+
+TEST(PlayHeadless, SameArgumentsGiveTheSamePicture) {
+    const std::string a = ::testing::TempDir() + "play_e2e_a.png", b = ::testing::TempDir() + "play_e2e_b.png";
+    ASSERT_EQ(Play("--headless --frames 45 --size 320x180 --screenshot '" + a + "'").status, 0);
+    ASSERT_EQ(Play("--headless --frames 45 --size 320x180 --screenshot '" + b + "'").status, 0);
+    Shot sa(a), sb(b);
+    ASSERT_TRUE(sa.Loaded() && sb.Loaded());
+    EXPECT_TRUE(sa.Bytes() == sb.Bytes()) << "particles, clips and time are all deterministic";
+    std::remove(a.c_str());
+    std::remove(b.c_str());
+}
+
+TEST(PlayCommandLine, BadArgumentSaysWhatIsWrongAndExitsWithTwo) {
+    const PlayRun r = Play("--headless --frames zero");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "play: --frames wants a whole number of frames of at least 1, got 'zero'\n");
+}
+
+TEST(PlayCommandLine, HelpListsEverySwitch) {
+    const PlayRun r = Play("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* s : {"--headless", "--scene", "--size", "--frames", "--fixed-dt", "--input", "--screenshot", "--dump",
+                          "--prefs", "--offline", "--seed", "--help"})
+        EXPECT_NE(r.out.find(s), std::string::npos) << s;
+}
+
+TEST(PlayCommandLine, WithoutADisplayItNamesHeadless) {
+    // No display variables and no forced driver; SDL's own driver probing leaks a little at exit, which
+    // is not ours to report here.
+    const PlayRun r = Play("--frames 1", "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0");
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find("play: no display to open a window on; use --headless to run without one\n"), std::string::npos) << r.err;
+}
+
+TEST(PlayCommandLine, UnwritableScreenshotIsABadFile) {
+    const PlayRun r = Play("--headless --frames 1 --size 64x64 --screenshot /no/such/dir/x.png");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("screenshot '/no/such/dir/x.png': could not write it"), std::string::npos) << r.err;
+}
+
+}  // namespace
