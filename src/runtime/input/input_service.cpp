@@ -6,6 +6,8 @@
 
 #include "runtime/core/log.hpp"
 #include "runtime/input/input_replay.hpp"
+#include "runtime/physics/physics_world.hpp"
+#include "runtime/render/camera.hpp"
 
 namespace rt {
 
@@ -25,9 +27,22 @@ InputService::InputService(World& world, Vec2 screenSize) : world_(world), scree
     contacts_.reserve(16);
     touches_.reserve(16);
     hook_ = world_.AddHook(Stage::Input, [this] { Step(); });
+    AddPointerHandler(100, [this] { FeedColliders(); });
 }
 
 InputService::~InputService() { world_.RemoveHook(hook_); }
+
+void InputService::FeedColliders() {
+    if (touches_.empty()) return;
+    PhysicsWorld* physics = world_.FindService<PhysicsWorld>();
+    Camera* camera = physics ? Camera::Main(world_) : nullptr;
+    if (!camera) return;
+    const Touch& p = touches_.front();
+    const PointerPhase phase = p.phase == TouchPhase::Began ? PointerPhase::Began
+                               : p.phase == TouchPhase::Ended || p.phase == TouchPhase::Cancelled ? PointerPhase::Ended
+                                                                                                    : PointerPhase::Held;
+    physics->FeedPointer(phase, camera->ScreenToWorld({p.position.x, p.position.y, 0}).xy());
+}
 
 InputService& InputService::Of(World& world) {
     if (InputService* s = world.FindService<InputService>()) return *s;

@@ -6,8 +6,11 @@
 // and tests do the same or call InjectPointer/InjectBack) and wait in a queue. In Stage::Input the
 // service consumes the queue and builds this frame's state, which stays fixed until the next frame:
 // components read it in their steps. Then the pointer handlers run, in their order: the UI presses and
-// releases its buttons (and tells the service whether the pointer is over it), the physics world gets
-// the primary pointer for per-collider press / drag / release.
+// releases its buttons (and tells the service whether the pointer is over it), then (order 100) the
+// physics world gets the primary pointer, turned into a world point by the main camera, for the
+// per-collider press / drag / release, when the world has both. That feed does not look at the UI, as
+// on the phones: components that must ignore presses on the UI check the game's flags themselves. A
+// cancelled primary finger ends its press like a lift.
 //
 // Rules of the model:
 // - Every contact is a touch: each finger, and the mouse while its left button is held. So the mouse
@@ -144,6 +147,7 @@ private:
     };
 
     void Queue(EventKind kind, Source source, Vec2 position);
+    void FeedColliders();
     Vec2 FingerToScreen(float x, float y) const;
     Vec2 MouseToScreen(int x, int y) const;
     Contact* FindContact(const Source& s);
