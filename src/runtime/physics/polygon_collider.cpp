@@ -40,7 +40,7 @@ std::string PolygonCollider::CheckOutline(std::span<const Vec2> p) {
     }
     double area2 = 0;
     for (size_t i = 0; i < n; ++i) area2 += Cross({0, 0}, p[i], p[(i + 1) % n]);
-    if (!(std::fabs(area2) > 1e-9 * extent * extent)) return "polygon has no area";
+    if (!(std::fabs(area2) > 1e-6 * extent * extent)) return "polygon has no area";
     // Convex and simple: every point lies on the inner side of every edge (or on its line). This also
     // refuses star shapes, whose turns all go the same way.
     const double sign = area2 > 0 ? 1.0 : -1.0;

@@ -78,8 +78,9 @@ void WorldShape::SetPolygon(std::span<const Vec2> points) {
         minX = std::min(minX, a.x); maxX = std::max(maxX, a.x);
         minY = std::min(minY, a.y); maxY = std::max(maxY, a.y);
     }
+    // No area relative to its size: a shape turned edge-on keeps a sliver of rounding noise, not a shape.
     const double extent = std::max(maxX - minX, maxY - minY);
-    if (n < 3 || !(std::fabs(area2) > 1e-9 * extent * extent) || !(std::fabs(area2) > 1e-20)) {
+    if (n < 3 || !(std::fabs(area2) > 1e-6 * extent * extent) || !(std::fabs(area2) > 1e-20)) {
         pieces_.clear();
         status_ = Status::Degenerate;
         return;
