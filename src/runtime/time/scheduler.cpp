@@ -33,24 +33,34 @@ SequenceId Scheduler::Start(Component& owner, Sequence sequence) {
     e->epoch = owner.DisableEpoch();
     e->sequence = std::move(sequence);
     SequenceId id{e->id};
-    entries_.push_back(std::move(e));
+    Add(std::move(e));
     return id;
 }
 
+void Scheduler::Add(std::unique_ptr<Entry> e) {
+    byOwner_.emplace(PackId(e->owner.Id()), e.get());
+    entries_.push_back(std::move(e));  // ids only grow, so the list stays in id order
+}
+
+Scheduler::Entry* Scheduler::FindEntry(uint64_t id) const {
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
+                               [](const std::unique_ptr<Entry>& e, uint64_t v) { return e->id < v; });
+    return it != entries_.end() && (*it)->id == id ? it->get() : nullptr;
+}
+
 void Scheduler::Stop(SequenceId id) {
-    for (auto& e : entries_)
-        if (e->id == id.value) e->dead = true;
+    if (Entry* e = FindEntry(id.value)) e->dead = true;
 }
 
 void Scheduler::StopAll(const Component& owner) {
-    for (auto& e : entries_)
-        if (!e->isCall && e->owner.Id() == owner.Id()) e->dead = true;
+    auto [lo, hi] = byOwner_.equal_range(PackId(owner.Id()));
+    for (auto it = lo; it != hi; ++it)
+        if (!it->second->isCall) it->second->dead = true;
 }
 
 bool Scheduler::IsRunning(SequenceId id) const {
-    for (auto& e : entries_)
-        if (e->id == id.value) return !e->dead && !OwnerGone(*e);
-    return false;
+    const Entry* e = FindEntry(id.value);
+    return e && !e->dead && !OwnerGone(*e);
 }
 
 void Scheduler::Invoke(Component& owner, std::string method, float delay, float repeat, bool realtime) {
@@ -73,28 +83,36 @@ void Scheduler::Invoke(Component& owner, std::string method, float delay, float 
     e->waiting = true;
     const Time& t = world_.GetTime();
     e->due = (realtime ? t.realtime : t.time) + std::max(0.0f, delay);
-    entries_.push_back(std::move(e));
+    Add(std::move(e));
 }
 
 void Scheduler::CancelInvoke(const Component& owner, std::string_view method) {
-    for (auto& e : entries_)
-        if (e->isCall && e->owner.Id() == owner.Id() && e->method == method) e->dead = true;
+    auto [lo, hi] = byOwner_.equal_range(PackId(owner.Id()));
+    for (auto it = lo; it != hi; ++it)
+        if (it->second->isCall && it->second->method == method) it->second->dead = true;
 }
 
 void Scheduler::CancelAllInvokes(const Component& owner) {
-    for (auto& e : entries_)
-        if (e->isCall && e->owner.Id() == owner.Id()) e->dead = true;
+    auto [lo, hi] = byOwner_.equal_range(PackId(owner.Id()));
+    for (auto it = lo; it != hi; ++it)
+        if (it->second->isCall) it->second->dead = true;
 }
 
 bool Scheduler::IsInvoking(const Component& owner, std::string_view method) const {
-    for (auto& e : entries_)
-        if (e->isCall && !e->dead && e->owner.Id() == owner.Id() && e->method == method && !OwnerGone(*e)) return true;
+    auto [lo, hi] = byOwner_.equal_range(PackId(owner.Id()));
+    for (auto it = lo; it != hi; ++it) {
+        const Entry& e = *it->second;
+        if (e.isCall && !e.dead && e.method == method && !OwnerGone(e)) return true;
+    }
     return false;
 }
 
 bool Scheduler::IsInvoking(const Component& owner) const {
-    for (auto& e : entries_)
-        if (e->isCall && !e->dead && e->owner.Id() == owner.Id() && !OwnerGone(*e)) return true;
+    auto [lo, hi] = byOwner_.equal_range(PackId(owner.Id()));
+    for (auto it = lo; it != hi; ++it) {
+        const Entry& e = *it->second;
+        if (e.isCall && !e.dead && !OwnerGone(e)) return true;
+    }
     return false;
 }
 
@@ -162,6 +180,15 @@ void Scheduler::Run() {
             continue;
         }
         Advance(e);
+    }
+    for (const auto& e : entries_) {
+        if (!e->dead) continue;
+        auto [lo, hi] = byOwner_.equal_range(PackId(e->owner.Id()));
+        for (auto it = lo; it != hi; ++it)
+            if (it->second == e.get()) {
+                byOwner_.erase(it);
+                break;
+            }
     }
     std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->dead; });
     running_ = false;

@@ -3,7 +3,9 @@
 // good when that component is disabled or destroyed or its object deactivated (it never resumes, even
 // if the component comes back). Due work runs in the frame's Sequences stage, in start order.
 // Calls by name go through the component registry, so an unknown name is a logged error.
+// Look-ups are logarithmic: entries are kept in id order, and indexed by owner.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,11 +67,14 @@ private:
     };
     bool OwnerGone(const Entry& e) const;
     void Advance(Entry& e);
+    Entry* FindEntry(uint64_t id) const;
+    void Add(std::unique_ptr<Entry> e);
 
     World& world_;
     int hook_ = 0;
     uint64_t lastId_ = 0;
-    std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<Entry>> entries_;          // in id (start) order
+    std::multimap<uint64_t, Entry*> byOwner_;                // PackId of the owner -> its entries
     bool running_ = false;
 };
 
