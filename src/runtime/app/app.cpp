@@ -8,6 +8,7 @@
 
 #include "runtime/app/install_runtime.hpp"
 #include "runtime/core/log.hpp"
+#include "runtime/device/device.hpp"
 #include "runtime/render/platform_events.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/store/key_value_store.hpp"
@@ -59,7 +60,11 @@ int App::Start() {
         return 2;
     }
     world_ = std::make_unique<World>();
-    InstallRuntime(*world_, RuntimeContext{options_, display_->Sdl(), display_->Window()});
+    if (std::string problem = InstallRuntime(*world_, RuntimeContext{options_, display_->Sdl(), display_->Window()});
+        !problem.empty()) {
+        std::fprintf(stderr, "play: %s\n", problem.c_str());
+        return 2;
+    }
     return 0;
 }
 
@@ -103,9 +108,8 @@ void App::HandleEvent(const SDL_Event& e) {
             if (auto* r = world_->FindService<Renderer>()) r->ReloadTextures();
             break;
         case SDL_KEYDOWN:
+            // Escape is the back key (the InputService's); the game decides what it does.
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && display_) display_->ToggleFullscreen();
-            // Until the input service takes the back key, Escape quits.
-            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) quit_ = true;
             break;
         default:
             break;
@@ -136,6 +140,7 @@ int App::Run(const std::function<void(World&)>& build) {
         resetClock_ = false;
         world_->Frame(fixed ? options_.fixedDt : elapsed);
         ++frame;
+        if (auto* device = world_->FindService<Device>(); device && device->QuitRequested()) quit_ = true;
         const bool lastFrame = options_.frames > 0 && frame >= options_.frames;
         if (lastFrame && !options_.screenshotFile.empty() && !display_->SaveScreenshot(options_.screenshotFile)) status = 2;
         display_->Present();

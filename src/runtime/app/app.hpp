@@ -7,7 +7,8 @@
 // Phones (and a minimised desktop window) send the game to the background: frame steps stop, the
 // services hear PlatformEvents::paused (audio pauses) and the store is saved; coming back resumes
 // without counting the time away. A lost renderer reloads every texture from the picture cache before
-// the next frame is drawn. Escape and closing the window quit; F11 toggles fullscreen.
+// the next frame is drawn. Closing the window, or the game asking the Device to quit, ends the run
+// (after the frame in progress); Escape is the back key; F11 toggles fullscreen.
 #include <functional>
 #include <memory>
 #include <string>

@@ -3,6 +3,10 @@
 #include <cstdlib>
 
 #include "runtime/anim/anim_registration.hpp"
+#include "runtime/core/random.hpp"
+#include "runtime/device/device.hpp"
+#include "runtime/input/input_replay.hpp"
+#include "runtime/input/input_service.hpp"
 #include "runtime/anim/animation_system.hpp"
 #include "runtime/render/draw_list.hpp"
 #include "runtime/render/picture.hpp"
@@ -11,6 +15,8 @@
 #include "runtime/render/renderer.hpp"
 #include "runtime/time/scheduler.hpp"
 #include "runtime/tween/tween_service.hpp"
+#include "runtime/ui/ui_components.hpp"
+#include "runtime/ui/ui_service.hpp"
 
 namespace rt {
 
@@ -19,10 +25,13 @@ std::string AssetDirectory() {
     return PLAYHOUSE_ASSET_DIR;
 }
 
-void InstallRuntime(World& world, const RuntimeContext& context) {
+std::string InstallRuntime(World& world, const RuntimeContext& context) {
+    const AppOptions& options = context.options;
     RegisterRenderComponents();
     RegisterAnimComponents();
+    RegisterUiComponents();
     PictureCache::SetRoot(AssetDirectory());
+    if (options.seed) Random::Game().Seed(*options.seed);
 
     // Services in frame-stage order; each hooks the stages it needs.
     PlatformEvents::Of(world);
@@ -31,6 +40,26 @@ void InstallRuntime(World& world, const RuntimeContext& context) {
     TweenService::Of(world);
     DrawList::Of(world);
     if (context.sdlRenderer) world.AddService<Renderer>(world, context.sdlRenderer);
+
+    // Input: every SDL event the app pumps, and the --input replay, take the same road.
+    InputService& input = InputService::Of(world);
+    if (context.window) input.SyncWithWindow(context.window);
+    else input.SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+    Device& device = world.AddService<Device>(Device::Options{.headless = options.headless, .offline = options.offline});
+    device.SetScreenSize(input.ScreenSize());
+    PlatformEvents::Of(world).sdlEvent.Add([&input, &device](const SDL_Event& e) {
+        input.HandleEvent(e);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            device.SetScreenSize(input.ScreenSize());
+    });
+    if (!options.inputFile.empty()) {
+        InputReplay replay;
+        std::string error;
+        if (!replay.LoadFile(options.inputFile, error)) return error;
+        input.PlayReplay(std::move(replay));
+    }
+    UiService::Of(world);  // after the Renderer: the UI draws as its overlay pass
+    return {};
 }
 
 }  // namespace rt

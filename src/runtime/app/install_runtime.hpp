@@ -4,6 +4,8 @@
 // service adds its own line here, in the order the services depend on each other.
 #include <SDL.h>
 
+#include <string>
+
 #include "runtime/app/app_options.hpp"
 #include "runtime/scene/world.hpp"
 
@@ -16,7 +18,9 @@ struct RuntimeContext {
     SDL_Window* window = nullptr;  // null when headless
 };
 
-void InstallRuntime(World& world, const RuntimeContext& context);
+/// Returns one line naming what is wrong with the options' files (a bad --input replay, ...), or an
+/// empty string; the app prints the line and exits with status 2.
+std::string InstallRuntime(World& world, const RuntimeContext& context);
 
 /// The folder pictures, sounds and scenes are read from: $PLAYHOUSE_ASSETS when set, else the
 /// source tree's assets folder this build was made from.

@@ -9,6 +9,8 @@
 #include "runtime/app/app.hpp"
 #include "runtime/core/log.hpp"
 #include "runtime/core/statics.hpp"
+#include "runtime/device/device.hpp"
+#include "runtime/input/input_service.hpp"
 #include "runtime/render/camera.hpp"
 #include "runtime/render/picture.hpp"
 #include "runtime/render/platform_events.hpp"
@@ -108,15 +110,22 @@ TEST_F(AppLifecycle, LostRendererReloadsTexturesBeforeTheNextFrame) {
     EXPECT_EQ(r.TextureCount(), 1u);
 }
 
-TEST_F(AppLifecycle, EscapeQuitsAndEveryEventReachesTheServices) {
+TEST_F(AppLifecycle, EscapeIsTheBackKeyAndADeviceQuitRequestEndsTheRunAfterTheFrame) {
     int seen = 0;
     PlatformEvents::Of(app->GetWorld()).sdlEvent.Add([&](const SDL_Event& e) { seen += e.type == SDL_KEYDOWN ? 1 : 0; });
     SDL_Event esc = Event(SDL_KEYDOWN);
     esc.key.keysym.sym = SDLK_ESCAPE;
+    esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
     SDL_PushEvent(&esc);
-    EXPECT_EQ(app->Run(nullptr), 0);
+    // What a menu does: the back key asks the device to quit.
+    EXPECT_EQ(app->Run([](World& w) {
+        w.AddHook(Stage::Input, [&w] {
+            if (InputService::Of(w).BackKeyDown()) Device::Of(w).RequestQuit();
+        });
+    }),
+              0);
     EXPECT_EQ(seen, 1);
-    EXPECT_EQ(app->GetWorld().GetTime().frameCount, 0u);
+    EXPECT_EQ(app->GetWorld().GetTime().frameCount, 1u);
 }
 
 TEST(AppRun, RunsTheFramesAskedAndWritesTheScreenshot) {
