@@ -1,0 +1,50 @@
+#pragma once
+// ShellSupport: the few runtime calls every shell component makes, in one place: the button click on
+// the scene's sound manager, scene loads by build index and by name, the active scene's index, and
+// small UI helpers (a button's interactable flag, an object's animation component, a caption's picture).
+// Each helper tolerates a missing reference or service: the step is skipped, as the shell's
+// components expect of optional scene references.
+#include <memory>
+#include <string>
+
+#include "runtime/scene/node.hpp"
+#include "runtime/scene/world.hpp"
+
+namespace rt {
+class Picture;
+class KeyValueStore;
+}  // namespace rt
+
+namespace game {
+
+class ShellSupport {
+public:
+    /// One play of the sound manager's buttonClick on its effect source.
+    static void Click();
+    /// One play of the sound manager's SelectClick on its effect source.
+    static void SelectClick();
+
+    /// Loads a scene by build index at the end of the frame.
+    static void LoadScene(rt::World& world, int buildIndex);
+    /// Loads a scene by name in the background; it replaces the current one when ready.
+    static void LoadSceneAsync(rt::World& world, const std::string& name);
+    /// The active scene's build index (-1 when unknown).
+    static int ActiveSceneIndex(rt::World& world);
+
+    /// The interactable flag of the UiButton on `node` (nothing without one).
+    static void SetInteractable(rt::Node* node, bool interactable);
+    static bool IsInteractable(rt::Node* node);
+    /// Enables the animation component (Animator) on `node`.
+    static void EnableAnimator(rt::Node* node, bool enabled = true);
+    /// Plays a state on the Animator of `node`.
+    static void PlayAnimation(rt::Node* node, const std::string& state);
+    /// Shows `picture` on the sprite or UI image of `node`.
+    static void SetPicture(rt::Node* node, const std::shared_ptr<rt::Picture>& picture);
+    static void SetActive(rt::Node* node, bool active);
+
+    /// The game's persistent preferences (saved at once when they change).
+    static rt::KeyValueStore& Prefs();
+    static void SetPref(const char* key, int value);
+};
+
+}  // namespace game
