@@ -275,6 +275,8 @@ void SettingPopup::re() {
 
 void SettingPopup::next() {
     rt::Tween::KillAll(GetWorld());
+    // Every way out of a scene leaves the game unpaused, whatever was open when it was pressed.
+    GetWorld().SetTimeScale(1);
     ShellSupport::SetActive(set_btn_main.Get(), false);
     LeaveFlags();
     waitingforSound();
@@ -282,6 +284,7 @@ void SettingPopup::next() {
 
 void SettingPopup::nextforload() {
     rt::Tween::KillAll(GetWorld());
+    GetWorld().SetTimeScale(1);
     LeaveFlags();
     Invoke("waitingforSound2", 0.15f);
 }

@@ -1,0 +1,220 @@
+#include "shell_room.hpp"
+
+#include "game/core/core_registration.hpp"
+#include "game/interaction/interaction_registration.hpp"
+#include "game/interaction/sound_manager.hpp"
+#include "game/shell/bg_sound_controller.hpp"
+#include "game/shell/shell_registration.hpp"
+#include "runtime/anim/animation_system.hpp"
+#include "runtime/anim/animator.hpp"
+#include "runtime/audio/audio_clip.hpp"
+#include "runtime/audio/audio_service.hpp"
+#include "runtime/core/statics.hpp"
+#include "runtime/render/camera.hpp"
+#include "runtime/render/draw_list.hpp"
+#include "runtime/time/scheduler.hpp"
+#include "runtime/tween/tween_service.hpp"
+#include "runtime/ui/canvas.hpp"
+#include "runtime/ui/ui_rect.hpp"
+#include "runtime/ui/ui_service.hpp"
+
+namespace game::test {
+
+void ShellTest::SetUp() { rt::StaticsRegistry::ResetAll(); }
+
+void ShellTest::TearDown() {
+    room.reset();
+    rt::StaticsRegistry::ResetAll();
+}
+
+ShellRoom& ShellTest::NewRoom() {
+    room.reset();
+    room = std::make_unique<ShellRoom>();
+    return *room;
+}
+
+ShellRoom::ShellRoom() {
+    RegisterCoreComponents();
+    RegisterInteractionComponents();
+    RegisterShellComponents();
+    rt::Scheduler::Of(world);
+    rt::AnimationSystem::Of(world);
+    rt::TweenService::Of(world);
+    rt::DrawList::Of(world);
+    input = &world.AddService<rt::InputService>(world, rt::Vec2{1280, 720});
+    rt::UiService::Of(world);
+    auto backend = std::make_unique<rt::RecordingBackend>();
+    recording = backend.get();
+    world.AddService<rt::AudioService>(world, std::move(backend));
+    device = &world.AddService<rt::Device>();
+    ads = static_cast<rt::SimulatedAdsProvider*>(
+        &rt::AdsProvider::Install(world, std::make_unique<rt::SimulatedAdsProvider>(world)));
+    rt::SimpleRatePopup::Options rateOptions;
+    rateOptions.today = [this] { return today; };
+    ratePopup = static_cast<rt::SimpleRatePopup*>(&rt::RatePopup::Install(
+        world, std::make_unique<rt::SimpleRatePopup>(world, rt::KeyValueStore::Game(), rateOptions)));
+    Hold();
+}
+
+ShellRoom::~ShellRoom() = default;
+
+std::shared_ptr<rt::Picture> ShellRoom::Pic(const std::string& name) {
+    // A tiny valid SVG, named so a test can tell pictures apart.
+    return rt::Picture::FromMemory(name, "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+}
+
+std::shared_ptr<rt::AudioClip> ShellRoom::Clip(const std::string& name, float seconds) {
+    return rt::AudioClip::Placeholder(name, seconds);
+}
+
+rt::Node* ShellRoom::Canvas() {
+    if (!canvas_) {
+        canvas_ = world.CreateNode("Canvas");
+        canvas_->AddComponent<rt::Canvas>();
+    }
+    return canvas_;
+}
+
+rt::UiButton* ShellRoom::MakeButton(const std::string& name, rt::Vec2 pos, rt::Node* parent) {
+    rt::Node* n = world.CreateNode(name, parent ? parent : Canvas());
+    auto* r = n->AddComponent<rt::UiRect>();
+    r->anchoredPosition = pos;
+    r->sizeDelta = {160, 160};
+    n->AddComponent<rt::UiImage>()->picture = Pic(name + ".svg");
+    return n->AddComponent<rt::UiButton>();
+}
+
+SettingPopup* ShellRoom::MakeSettings() {
+    camera = world.CreateNode("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->SetPosition({0, 0, -10});
+    camera->AddComponent<rt::Camera>();
+    settings = camera->AddComponent<SettingPopup>();
+    settings->GooglePackage = "com.example.playhouse";
+
+    settingsButton = MakeButton("SettingsButton", {540, 260});
+    panel = world.CreateNode("SettingsPanel", Canvas());
+    auto* pr = panel->AddComponent<rt::UiRect>();
+    pr->Stretch();
+    panel->AddComponent<rt::UiImage>();
+    musicButton = MakeButton("MusicButton", {-300, 0}, panel);
+    volumeButton = MakeButton("VolumeButton", {0, 0}, panel);
+    vibrationButton = MakeButton("VibrationButton", {300, 0}, panel);
+    nextButton = MakeButton("NextButton", {540, -260});
+    nextButton->GetNode().SetActive(false);
+
+    rt::Node* f = world.CreateNode("Filler", Canvas());
+    f->AddComponent<rt::UiRect>()->Stretch();
+    filler = f->AddComponent<rt::UiImage>();
+    filler->raycastTarget = false;
+    f->AddComponent<rt::Animator>();
+
+    rt::Node* gatePanel = world.CreateNode("GatePanel", Canvas());
+    gatePanel->AddComponent<rt::UiRect>()->Stretch();
+    gatePanel->AddComponent<rt::UiImage>();
+    holdButton = MakeButton("HoldButton", {0, -100}, gatePanel);
+    rt::Node* fill = world.CreateNode("HoldFill", gatePanel);
+    fill->AddComponent<rt::UiRect>();
+    auto* fillImage = fill->AddComponent<rt::UiImage>();
+    fillImage->raycastTarget = false;
+    fillImage->type = rt::ImageType::Filled;
+    gate = Canvas()->AddComponent<ParentalGate>();
+    gate->panel = gatePanel;
+    gate->holdButton = holdButton;
+    gate->progress = fillImage;
+
+    extra = world.CreateNode("Extra");
+    auto* ex = extra->AddComponent<rt::AudioSource>();
+    ex->clip = Clip("extra_loop.wav", 2);
+    ex->loop = true;
+
+    settings->SettingPanelPopup = panel;
+    settings->set_btn_main = &settingsButton->GetNode();
+    settings->next_btn = &nextButton->GetNode();
+    settings->MusicButton = musicButton;
+    settings->MusicOn = Pic("music_on.svg");
+    settings->MusicOff = Pic("music_off.svg");
+    settings->VolumeButton = volumeButton;
+    settings->VolumeOn = Pic("sound_on.svg");
+    settings->VolumeOff = Pic("sound_off.svg");
+    settings->VibrationButton = vibrationButton;
+    settings->VibrationOn = Pic("vibration_on.svg");
+    settings->VibrationOff = Pic("vibration_off.svg");
+    settings->extraAudio = {extra};
+    settings->filler = filler;
+    return settings;
+}
+
+void ShellRoom::MakeSounds() {
+    sounds = world.CreateNode("Sounds");
+    auto* sm = sounds->AddComponent<SoundManager>();
+    effectSource = world.CreateNode("EffectSource", sounds);
+    auto* fx = effectSource->AddComponent<rt::AudioSource>();
+    fx->playOnAwake = false;
+    loopSource = world.CreateNode("LoopSource", sounds);
+    auto* lp = loopSource->AddComponent<rt::AudioSource>();
+    lp->playOnAwake = false;
+    lp->loop = true;
+    sm->effectSource = fx;
+    sm->loopSource = lp;
+    sm->buttonClick = Clip("button_click.wav");
+    sm->SelectClick = Clip("select_click.wav");
+}
+
+rt::Node* ShellRoom::MakeMusic(const std::string& name) {
+    music = world.CreateNode(name);
+    auto* src = music->AddComponent<rt::AudioSource>();
+    src->clip = Clip("music_menu_loop.wav", 16);
+    src->loop = true;
+    music->AddComponent<BgSoundController>();
+    return music;
+}
+
+MobAdsNetwork* ShellRoom::MakeAds() {
+    rt::Node* n = world.CreateNode("Ads");
+    net = n->AddComponent<MobAdsNetwork>();
+    net->PackageName = "com.example.playhouse";
+    net->InterstitialIds = {"inter-a", "inter-b"};
+    return net;
+}
+
+void ShellRoom::Seconds(double seconds) {
+    int n = static_cast<int>(seconds / kDt + 0.999);
+    Frames(n);
+}
+
+static rt::Vec2 CentreOf(rt::Node* node) {
+    auto* r = node->GetComponent<rt::UiRect>();
+    rt::Rect s = r ? r->ScreenRect() : rt::Rect{};
+    return {s.x + s.w / 2, s.y + s.h / 2};
+}
+
+void ShellRoom::Tap(rt::Node* node) {
+    rt::Vec2 p = CentreOf(node);
+    input->InjectPointer(rt::InputService::PointerAction::Down, p);
+    Frame();
+    input->InjectPointer(rt::InputService::PointerAction::Up, p);
+    Frame();
+}
+
+void ShellRoom::Hold(rt::Node* node, double seconds, bool keepDown) {
+    rt::Vec2 p = CentreOf(node);
+    input->InjectPointer(rt::InputService::PointerAction::Down, p);
+    Frame();
+    Seconds(seconds);
+    if (keepDown) return;
+    input->InjectPointer(rt::InputService::PointerAction::Up, p);
+    Frame();
+}
+
+void ShellRoom::Back() {
+    input->InjectBack();
+    Frame();
+}
+
+float ShellRoom::Volume(rt::Node* n) const {
+    auto* s = n ? n->GetComponent<rt::AudioSource>() : nullptr;
+    return s ? s->volume : -1;
+}
+
+}  // namespace game::test
