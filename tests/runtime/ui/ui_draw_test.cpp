@@ -55,8 +55,8 @@ protected:
     }
     void Draw() { world.Frame(1.0 / 60); }
 
+    SoftwareCanvas screen;  // made first, gone last: the world's textures belong to its renderer
     World world;
-    SoftwareCanvas screen;
     Renderer& renderer;
     InputService& input;
     UiService& ui;
