@@ -28,8 +28,13 @@ std::string Slurp(const std::string& path) {
 
 // Runs play with `args` (already shell-quoted), optionally behind an `env` prefix.
 PlayRun Play(const std::string& args, const std::string& env = "") {
+    // ctest runs these in parallel: each test gets its own capture files.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& ch : tag)
+        if (ch == '/') ch = '_';
     const std::string dir = ::testing::TempDir();
-    const std::string out = dir + "play_e2e_out.txt", err = dir + "play_e2e_err.txt";
+    const std::string out = dir + "play_e2e_" + tag + ".out", err = dir + "play_e2e_" + tag + ".err";
     const std::string cmd = env + " '" PLAY_BINARY "' " + args + " >'" + out + "' 2>'" + err + "'";
     PlayRun r;
     const int raw = std::system(cmd.c_str());
@@ -86,6 +91,7 @@ constexpr const char* kGreen = "58,166,85";
 struct SizeCase {
     int width, height;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 class DemoScreenshot : public ::testing::TestWithParam<SizeCase> {};
 
@@ -113,7 +119,8 @@ TEST_P(DemoScreenshot, SortingAndTheTurnedCardShowWhereExpected) {
 }
 
 // A narrower screen shows less to the sides, never a squashed scene: same pixels per unit.
-INSTANTIATE_TEST_SUITE_P(Sizes, DemoScreenshot, ::testing::Values(SizeCase{1280, 720}, SizeCase{960, 720}, SizeCase{1920, 1080}));
+INSTANTIATE_TEST_SUITE_P(Sizes, DemoScreenshot, ::testing::Values(SizeCase{1280, 720}, SizeCase{960, 720}, SizeCase{1920, 1080}),
+                         [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
 
 TEST(PlayHeadless, SameArgumentsGiveTheSamePicture) {
     const std::string a = ::testing::TempDir() + "play_e2e_a.png", b = ::testing::TempDir() + "play_e2e_b.png";

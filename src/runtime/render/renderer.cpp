@@ -57,12 +57,18 @@ void Renderer::DrawFrame() {
     SDL_SetRenderDrawColor(sdl_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
     SDL_RenderClear(sdl_);
     if (camera) DrawWorld();
-    for (size_t i = 0; i < passes_.size(); ++i) {
-        // A pass may add or remove passes; copy the callable so removal cannot pull it from under us.
-        auto fn = passes_[i].fn;
-        World::Guard(nullptr, "overlay pass", [&] { fn(*this); });
+    // Passes added while passes run wait in addedPasses_ for the next frame; removed ones are marked
+    // and erased afterwards, so no callable is copied, moved or destroyed while it runs.
+    runningPasses_ = true;
+    for (Pass& p : passes_) {
+        if (p.removed) continue;
+        World::Guard(nullptr, "overlay pass", [&] { p.fn(*this); });
         Flush();
     }
+    runningPasses_ = false;
+    std::erase_if(passes_, [](const Pass& p) { return p.removed; });
+    for (Pass& p : addedPasses_) InsertPass(std::move(p));
+    addedPasses_.clear();
     if (frame_ % kSweepEveryFrames == 0) SweepTextures();
 }
 
@@ -91,13 +97,24 @@ void Renderer::DrawWorld() {
 }
 
 int Renderer::AddOverlayPass(int order, std::function<void(Renderer&)> pass) {
-    Pass p{++lastPassId_, order, std::move(pass)};
-    auto at = std::upper_bound(passes_.begin(), passes_.end(), order, [](int o, const Pass& q) { return o < q.order; });
-    passes_.insert(at, std::move(p));
+    Pass p{++lastPassId_, order, std::move(pass), false};
+    if (runningPasses_) addedPasses_.push_back(std::move(p));
+    else InsertPass(std::move(p));
     return lastPassId_;
 }
 
+void Renderer::InsertPass(Pass p) {
+    auto at = std::upper_bound(passes_.begin(), passes_.end(), p.order, [](int o, const Pass& q) { return o < q.order; });
+    passes_.insert(at, std::move(p));
+}
+
 void Renderer::RemoveOverlayPass(int id) {
+    std::erase_if(addedPasses_, [id](const Pass& p) { return p.id == id; });
+    if (runningPasses_) {
+        for (Pass& p : passes_)
+            if (p.id == id) p.removed = true;  // not destroyed yet: it may be the one running now
+        return;
+    }
     std::erase_if(passes_, [id](const Pass& p) { return p.id == id; });
 }
 

@@ -126,6 +126,7 @@ private:
         int id;
         int order;
         std::function<void(Renderer&)> fn;
+        bool removed;
     };
     CachedTexture& Entry(const Picture& picture, int bucket);
     void Make(CachedTexture& entry, const Picture& picture, int bucket);
@@ -142,7 +143,10 @@ private:
     uint64_t generation_ = 1;
     std::map<std::pair<uint64_t, int>, CachedTexture> textures_;
     CachedTexture placeholder_;
+    void InsertPass(Pass p);
     std::vector<Pass> passes_;
+    std::vector<Pass> addedPasses_;
+    bool runningPasses_ = false;
     int lastPassId_ = 0;
     std::vector<SortItem> visible_;
     static ClassStatic<uint64_t> lastGeneration_;

@@ -57,6 +57,7 @@ struct BadCase {
     std::vector<std::string> args;
     const char* error;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.error; }
 
 class BadArgument : public ::testing::TestWithParam<BadCase> {};
 

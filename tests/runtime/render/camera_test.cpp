@@ -11,6 +11,9 @@ struct ScreenCase {
     Vec3 cameraPosition;
     float size;
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height << " at " << c.cameraPosition.x << "," << c.cameraPosition.y << " size " << c.size;
+}
 
 class CameraRoundTrip : public RenderTest, public ::testing::WithParamInterface<ScreenCase> {};
 
@@ -49,7 +52,11 @@ TEST_P(CameraRoundTrip, CornersAndCentreMapToTheViewAndBack) {
 INSTANTIATE_TEST_SUITE_P(Screens, CameraRoundTrip,
                          ::testing::Values(ScreenCase{1280, 720, {0, 0, -10}, 5}, ScreenCase{720, 1280, {0, 0, -10}, 5},
                                            ScreenCase{1920, 1080, {3.5f, -2, -10}, 5}, ScreenCase{800, 600, {-12, 7, -10}, 3.2f},
-                                           ScreenCase{333, 777, {0.25f, 0.5f, -10}, 8}));
+                                           ScreenCase{333, 777, {0.25f, 0.5f, -10}, 8}),
+                         [](const auto& info) {
+                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.height)) + "_" + std::to_string(info.index);
+                         });
 
 TEST_F(RenderTest, CameraTakesTheRenderersScreenSizeUnlessFixed) {
     UseCanvas(200, 100);

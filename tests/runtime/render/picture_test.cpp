@@ -18,6 +18,7 @@ struct SizeCase {
     const char* svgTag;
     Vec2 size;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.size.x << "x" << c.size.y; }
 
 class SvgSize : public ::testing::TestWithParam<SizeCase> {};
 
@@ -43,6 +44,7 @@ struct BrokenCase {
     const char* bytes;
     const char* problem;
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.problem; }
 
 class BrokenPicture : public ::testing::TestWithParam<BrokenCase> {};
 

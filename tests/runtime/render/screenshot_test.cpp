@@ -30,6 +30,7 @@ struct OverlapCase {
     bool redMadeFirst;
     const char* overlap;  // colour where the two squares overlap
 };
+void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.what; }
 
 class SortedScreenshot : public ScreenshotTest, public ::testing::WithParamInterface<OverlapCase> {};
 
@@ -155,6 +156,47 @@ TEST_F(ScreenshotTest, OffscreenSpritesAreCulledAndOverlaysDrawLastInOrder) {
     EXPECT_EQ(renderer->Stats().drawablesDrawn, 1);
     EXPECT_EQ(Rgb(canvas->PixelTopLeft(4, 4)), "0,255,0") << "order 10 drew after order 0";
     EXPECT_EQ(Rgb(PixelAt({0, 0, 0})), "255,255,255") << "the world under the overlays";
+}
+
+TEST_F(ScreenshotTest, PassesMayRemoveThemselvesAndAddOthersWhileRunning) {
+    int runs = 0, added = 0;
+    int self = 0;
+    self = renderer->AddOverlayPass(0, [&](Renderer& r) {
+        ++runs;
+        r.RemoveOverlayPass(self);
+        r.AddOverlayPass(1, [&](Renderer&) { ++added; });
+    });
+    world->Frame(0.016);
+    world->Frame(0.016);
+    world->Frame(0.016);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(added, 2) << "the added pass starts with the next frame";
+}
+
+TEST_F(ScreenshotTest, DrawPictureTintsAndLeavesTheTextureNeutralForSprites) {
+    auto white = FlatPicture("white", "#ffffff");
+    renderer->AddOverlayPass(0, [&](Renderer& r) { r.DrawPicture(white.get(), {0, 0, 16, 16}, Color{0, 0, 1, 1}); });
+    Sprite("same picture", white, {0.5f, -0.5f, 0});
+    world->Frame(0.016);
+    EXPECT_EQ(Rgb(canvas->PixelTopLeft(8, 8)), "0,0,255") << "the overlay's tint";
+    world->Frame(0.016);
+    EXPECT_EQ(Rgb(PixelAt({0.5f, -0.5f, 0})), "255,255,255") << "the sprite of the same texture is untinted";
+}
+
+TEST_F(ScreenshotTest, UnusedTexturesAreDroppedAndComeBackWhenNeeded) {
+    auto* kept = Sprite("kept", FlatPicture("a", "#ff0000"), {-0.5f, 0, 0});
+    auto* idle = Sprite("idle", FlatPicture("b", "#00ff00"), {0.5f, 0, 0});
+    world->Frame(0.016);
+    EXPECT_EQ(renderer->TextureCount(), 2u);
+    idle->SetEnabled(false);
+    for (int i = 0; i < 800; ++i) world->Frame(0.016);
+    EXPECT_EQ(renderer->TextureCount(), 1u) << "about ten seconds unused";
+    idle->SetEnabled(true);
+    world->Frame(0.016);
+    EXPECT_EQ(renderer->TextureCount(), 2u);
+    EXPECT_EQ(Rgb(PixelAt({0.5f, 0, 0})), "0,255,0");
+    EXPECT_EQ(Rgb(PixelAt({-0.5f, 0, 0})), "255,0,0") << "the kept sprite's remembered texture is still good";
+    (void)kept;
 }
 
 TEST_F(ScreenshotTest, ThrowingOverlayIsLoggedAndTheFrameGoesOn) {

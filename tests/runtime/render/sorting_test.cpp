@@ -40,6 +40,7 @@ struct OrderCase {
     float zB;
     char front;
 };
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.what; }
 
 class DrawingOrder : public RenderTest, public ::testing::WithParamInterface<OrderCase> {};
 

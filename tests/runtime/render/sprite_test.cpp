@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "render_fixture.hpp"
+#include "runtime/render/render_components.hpp"
 
 namespace rt::test {
 namespace {
@@ -69,6 +70,20 @@ TEST_F(RenderTest, BoundsAreEmptyWhenNothingIsDrawn) {
     s->GetNode().SetActive(true);
     s->picture = nullptr;
     EXPECT_TRUE(s->Bounds().empty);
+}
+
+TEST(RenderComponents, RegistrationListMakesEveryKindByName) {
+    RegisterRenderComponents();
+    auto& reg = ComponentRegistry::Instance();
+    for (const char* kind : {"Camera", "SpriteRenderer", "LineRenderer", "ParticleEmitter"}) {
+        const KindInfo* k = reg.Find(kind);
+        ASSERT_NE(k, nullptr) << kind;
+        ASSERT_TRUE(k->create) << kind;
+        EXPECT_STREQ(k->create()->KindName(), kind);
+    }
+    EXPECT_NE(reg.FindField(*reg.Find("Camera"), "orthographicSize"), nullptr);
+    EXPECT_NE(reg.FindField(*reg.Find("LineRenderer"), "sortingLayerName"), nullptr);
+    EXPECT_NE(reg.FindMethod(*reg.Find("ParticleEmitter"), "Play"), nullptr);
 }
 
 TEST_F(RenderTest, RegisteredFieldsReachTheSprite) {
