@@ -188,7 +188,8 @@ void Interactable::ResetMe() {
     if (startTaken && resetting_) {
         // Dropping anew at the start spot found no place and reset again: the start point is held by
         // another object and no other place is free. Go back under the start parent rather than loop.
-        rt::Log::Warning(Component::Describe() + ": its start place is taken and no other place is free; put back on it");
+        rt::Log::Warning(Component::Describe() + ": its start place '" + parent->Path() +
+                         "' is taken and no other place is free; put back on it");
         startTaken = false;
     }
 
