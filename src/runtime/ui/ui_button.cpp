@@ -55,7 +55,14 @@ UiButton::~UiButton() = default;
 
 UiImage* UiButton::Image() const {
     if (UiImage* img = targetImage.Get()) return img;
-    return HasNode() ? GetNode().GetComponent<UiImage>() : nullptr;
+    if (!HasNode()) return nullptr;
+    // Asked every frame for the look: a kind-name compare, not a dynamic_cast.
+    const Node& node = GetNode();
+    for (size_t i = 0; i < node.ComponentCount(); ++i) {
+        Component* c = node.ComponentAt(i);
+        if (c->KindName() == UiImage::kKindName && !c->IsBeingDestroyed()) return static_cast<UiImage*>(c);
+    }
+    return nullptr;
 }
 
 ButtonLook UiButton::Look() const {

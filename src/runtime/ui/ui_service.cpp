@@ -9,7 +9,9 @@
 #include "runtime/ui/safe_area_fitter.hpp"
 #include "runtime/ui/ui_button.hpp"
 #include "runtime/ui/ui_graphic.hpp"
+#include "runtime/ui/ui_image.hpp"
 #include "runtime/ui/ui_rect.hpp"
+#include "runtime/ui/ui_text.hpp"
 
 namespace rt {
 
@@ -62,11 +64,21 @@ void UiService::Layout() {
     }
 }
 
+// The UI kinds are told apart by their kind name (one pointer compare) rather than dynamic_cast:
+// the layout looks at every component under every canvas each frame.
 void UiService::LayoutNode(Node& node, const Rect& parentRect) {
     if (!node.ActiveInHierarchy() || node.IsBeingDestroyed()) return;
+    UiRect* r = nullptr;
+    bool isCanvas = false;
+    const size_t count = node.ComponentCount();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = node.ComponentAt(i);
+        const char* kind = c->KindName();
+        if (kind == UiRect::kKindName && !r) r = static_cast<UiRect*>(c);
+        else if (kind == Canvas::kKindName) isCanvas = true;
+    }
     Rect own = parentRect;
-    UiRect* r = node.GetComponent<UiRect>();
-    if (r && r->Enabled() && !node.GetComponent<Canvas>()) {
+    if (r && r->Enabled() && !r->IsBeingDestroyed() && !isCanvas) {
         const Vec2 pmin{parentRect.x, parentRect.y};
         const Vec2 amin{pmin.x + r->anchorMin.x * parentRect.w, pmin.y + r->anchorMin.y * parentRect.h};
         const Vec2 amax{pmin.x + r->anchorMax.x * parentRect.w, pmin.y + r->anchorMax.y * parentRect.h};
@@ -77,17 +89,24 @@ void UiService::LayoutNode(Node& node, const Rect& parentRect) {
         const Vec3 lp = node.LocalPosition();
         if (lp.x != pos.x || lp.y != pos.y) node.SetLocalPosition({pos.x, pos.y, lp.z});
         own = r->rect_;
-    } else if (r && node.GetComponent<Canvas>()) {
+    } else if (r && isCanvas) {
         r->rect_ = parentRect;  // a canvas's own rectangle is the screen
     }
-    for (size_t i = 0; i < node.ComponentCount(); ++i) {
-        auto* g = dynamic_cast<UiGraphic*>(node.ComponentAt(i));
+    for (size_t i = 0; i < count; ++i) {
+        UiGraphic* g = AsGraphic(node.ComponentAt(i));
         if (!g || !g->IsActiveAndEnabled()) continue;
         g->drawRect_ = own;
         g->layoutPass_ = layoutPass_;
         drawList_.push_back(g);
     }
     for (size_t i = 0; i < node.ChildCount(); ++i) LayoutNode(*node.Child(i), own);
+}
+
+UiGraphic* UiService::AsGraphic(Component* c) {
+    const char* kind = c->KindName();
+    if (kind == UiImage::kKindName) return static_cast<UiImage*>(c);
+    if (kind == UiText::kKindName) return static_cast<UiText*>(c);
+    return nullptr;
 }
 
 UiGraphic* UiService::HitTest(Vec2 screen) const {

@@ -25,6 +25,7 @@
 namespace rt {
 
 class Canvas;
+class Component;
 class InputService;
 class Renderer;
 class SafeAreaFitter;
@@ -55,6 +56,8 @@ public:
     const std::vector<UiGraphic*>& DrawList() const { return drawList_; }
     /// A finger holds a button down.
     bool HoldsSelection() const;
+    /// The graphic `c` is (a UiImage or a UiText), or null.
+    static UiGraphic* AsGraphic(Component* c);
 
     FontCache& Fonts() { return fonts_; }
     /// Screen pixels (origin bottom-left) to SDL's (origin top-left).
