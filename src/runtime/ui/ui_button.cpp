@@ -1,5 +1,7 @@
 #include "runtime/ui/ui_button.hpp"
 
+#include <typeinfo>
+
 #include "runtime/core/log.hpp"
 #include "runtime/scene/node.hpp"
 #include "runtime/scene/world.hpp"
@@ -56,11 +58,11 @@ UiButton::~UiButton() = default;
 UiImage* UiButton::Image() const {
     if (UiImage* img = targetImage.Get()) return img;
     if (!HasNode()) return nullptr;
-    // Asked every frame for the look: a kind-name compare, not a dynamic_cast.
+    // Asked every frame for the look: an exact type compare, not a dynamic_cast.
     const Node& node = GetNode();
     for (size_t i = 0; i < node.ComponentCount(); ++i) {
         Component* c = node.ComponentAt(i);
-        if (c->KindName() == UiImage::kKindName && !c->IsBeingDestroyed()) return static_cast<UiImage*>(c);
+        if (typeid(*c) == typeid(UiImage) && !c->IsBeingDestroyed()) return static_cast<UiImage*>(c);
     }
     return nullptr;
 }

@@ -5,7 +5,7 @@
 // under it), and the rectangle it draws in: its node's UiRect, or its parent's rectangle when the node
 // has none. Graphics enlist with the UiService while enabled; the service lays them out, hit-tests
 // them front to back and draws them back to front in hierarchy order. The graphic kinds are UiImage
-// and UiText (the service tells them apart by kind name, so derive from those only through them).
+// and UiText (the service tells them apart by their exact type; a class derived from them is not drawn).
 #include <SDL.h>
 
 #include <cstdint>

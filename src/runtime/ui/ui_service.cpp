@@ -1,6 +1,7 @@
 #include "runtime/ui/ui_service.hpp"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "runtime/input/input_service.hpp"
 #include "runtime/render/renderer.hpp"
@@ -64,7 +65,7 @@ void UiService::Layout() {
     }
 }
 
-// The UI kinds are told apart by their kind name (one pointer compare) rather than dynamic_cast:
+// The UI kinds are told apart by their exact type (a type_info compare) rather than dynamic_cast:
 // the layout looks at every component under every canvas each frame.
 void UiService::LayoutNode(Node& node, const Rect& parentRect) {
     if (!node.ActiveInHierarchy() || node.IsBeingDestroyed()) return;
@@ -73,9 +74,9 @@ void UiService::LayoutNode(Node& node, const Rect& parentRect) {
     const size_t count = node.ComponentCount();
     for (size_t i = 0; i < count; ++i) {
         Component* c = node.ComponentAt(i);
-        const char* kind = c->KindName();
-        if (kind == UiRect::kKindName && !r) r = static_cast<UiRect*>(c);
-        else if (kind == Canvas::kKindName) isCanvas = true;
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(UiRect) && !r) r = static_cast<UiRect*>(c);
+        else if (type == typeid(Canvas)) isCanvas = true;
     }
     Rect own = parentRect;
     if (r && r->Enabled() && !r->IsBeingDestroyed() && !isCanvas) {
@@ -103,9 +104,9 @@ void UiService::LayoutNode(Node& node, const Rect& parentRect) {
 }
 
 UiGraphic* UiService::AsGraphic(Component* c) {
-    const char* kind = c->KindName();
-    if (kind == UiImage::kKindName) return static_cast<UiImage*>(c);
-    if (kind == UiText::kKindName) return static_cast<UiText*>(c);
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(UiImage)) return static_cast<UiImage*>(c);
+    if (type == typeid(UiText)) return static_cast<UiText*>(c);
     return nullptr;
 }
 
