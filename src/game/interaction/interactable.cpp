@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <set>
 
 #include "game/core/item_mover.hpp"
 #include "game/core/main_script.hpp"
@@ -548,47 +547,75 @@ void Interactable::ChangeMySortingOrderAccordingToPlace(int l, const std::string
     ChangeMySortingOrderAccordingToGround(l, sortingOrderLayer);
 }
 
+rt::ClassStatic<Interactable::SortScratch> Interactable::sortScratch_{};
+
 void Interactable::ChangeMySortingOrderAccordingToWorld() {
     rt::Node& self = GetNode();
     const rt::Node* selected = ItemMover::selectedItem->Get();
     auto& physics = rt::PhysicsWorld::Of(GetWorld());
+    SortScratch& s = *sortScratch_;
+
+    // Marks of this run: `taken` for members, `refused` for nodes the touching test turned away.
+    if (s.pass > 0xfffffff0u) {
+        std::fill(s.marks.begin(), s.marks.end(), 0u);
+        s.pass = 0;
+    }
+    s.pass += 2;
+    const uint32_t taken = s.pass, refused = s.pass + 1;
+    auto markOf = [&s](const rt::Node& n) -> uint32_t& {
+        const uint32_t slot = n.Id().index;
+        if (slot >= s.marks.size()) s.marks.resize(slot + 1024, 0u);
+        return s.marks[slot];
+    };
 
     // The group: this object and every free-standing interactable touching it, directly or through a
     // chain of touching ones, then whatever stands straight above it. No repeats; order is kept.
-    std::vector<rt::Node*> group{&self};
-    std::set<const rt::Node*> seen{&self};  // membership only; the group's order is the vector's
-    std::vector<rt::Collider*> touching;
-    for (size_t i = 0; i < group.size(); ++i) {
-        auto* box = group[i]->GetComponent<rt::BoxCollider>();
+    s.group.clear();
+    s.group.emplace_back(&self, this);
+    markOf(self) = taken;
+    for (size_t i = 0; i < s.group.size(); ++i) {
+        auto* box = s.group[i].first->GetComponent<rt::BoxCollider>();
         if (!box) continue;
-        touching.clear();
-        physics.OverlapCollider(*box, touching, rt::QueryFilter{rt::kAllLayers, true});
-        for (rt::Collider* c : touching) {
+        s.touching.clear();
+        physics.OverlapCollider(*box, s.touching, rt::QueryFilter{rt::kAllLayers, true});
+        for (rt::Collider* c : s.touching) {
             rt::Node* n = &c->GetNode();
             if (n == selected) continue;
+            uint32_t& mark = markOf(*n);
+            if (mark == taken || mark == refused) continue;
             auto* item = n->GetComponent<Interactable>();
-            if (item && !item->ChildOfPAO && seen.insert(n).second) group.push_back(n);
+            if (item && !item->ChildOfPAO) {
+                mark = taken;
+                s.group.emplace_back(n, item);
+            } else {
+                mark = refused;
+            }
         }
     }
-    std::vector<rt::RayHit> above;
-    physics.Raycast(self.Position().xy(), kUp, above, kUnlimited, DefaultFilter());
-    for (const rt::RayHit& hit : above) {
+    s.above.clear();
+    physics.Raycast(self.Position().xy(), kUp, s.above, kUnlimited, DefaultFilter());
+    for (const rt::RayHit& hit : s.above) {
         rt::Node* n = &hit.collider->GetNode();
-        if (n != selected && HoldsInteractable(*n) && seen.insert(n).second) group.push_back(n);
+        if (n == selected) continue;
+        uint32_t& mark = markOf(*n);
+        if (mark == taken) continue;
+        if (auto* item = n->GetComponent<Interactable>()) {
+            mark = taken;
+            s.group.emplace_back(n, item);
+        }
     }
 
     // Highest first; equal heights keep the order they were found in.
-    std::vector<std::pair<float, rt::Node*>> byHeight;
-    byHeight.reserve(group.size());
-    for (rt::Node* n : group) byHeight.emplace_back(n->Position().y, n);
-    std::stable_sort(byHeight.begin(), byHeight.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    s.byHeight.clear();
+    for (size_t i = 0; i < s.group.size(); ++i) s.byHeight.emplace_back(s.group[i].first->Position().y, i);
+    std::stable_sort(s.byHeight.begin(), s.byHeight.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
 
     MainScript* main = MainScript::instance->Get();
     int order = main ? main->minimumSortingOrderForScene : 0;
-    for (auto& [y, n] : byHeight) {
-        if (n == selected) continue;
-        auto* item = n->GetComponent<Interactable>();
-        if (!item || item->ChildOfPAO) continue;
+    for (const auto& entry : s.byHeight) {
+        auto [n, item] = s.group[entry.second];
+        if (n == selected || item->ChildOfPAO) continue;
+        // Characters go by their own rule: never while they wait in the character bar.
         bool free = !n->CompareTag("Character") || (item->HoldsCharacterManager() && !item->IsInCharacterBar());
         if (!free) continue;
         item->ChangeMySortingOrderAccordingToGround(order, "Default");

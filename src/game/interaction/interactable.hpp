@@ -24,6 +24,8 @@
 
 #include "runtime/core/event.hpp"
 #include "runtime/core/math.hpp"
+#include "runtime/core/statics.hpp"
+#include "runtime/physics/physics_world.hpp"
 #include "runtime/scene/registry.hpp"
 #include "runtime/time/behaviour.hpp"
 
@@ -160,6 +162,19 @@ private:
     void SnapAtDropPoint(PlacingObjectData& area, int pointIndex);
     void SnapFromRay(PlacingObjectData& area, int pointIndex);
     bool resetting_ = false;  // a reset is dropping the object anew at its start spot
+
+    // World sorting's working memory, kept between runs so a sort allocates nothing once warm: marks by
+    // object slot say which nodes a run has already taken or turned away (no set to build, and the
+    // cast to Interactable runs once per node), the rest are reused buffers. A run never nests.
+    struct SortScratch {
+        std::vector<uint32_t> marks;
+        uint32_t pass = 0;
+        std::vector<std::pair<rt::Node*, Interactable*>> group;
+        std::vector<rt::Collider*> touching;
+        std::vector<rt::RayHit> above;
+        std::vector<std::pair<float, size_t>> byHeight;
+    };
+    static rt::ClassStatic<SortScratch> sortScratch_;
 };
 
 /// Plays a clip once on the scene's SoundManager effect source; logs when the scene has none.
