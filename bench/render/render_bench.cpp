@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/core/random.hpp"
+#include "scene/allocation_counter.hpp"
 #include "runtime/render/camera.hpp"
 #include "runtime/render/draw_list.hpp"
 #include "runtime/render/picture.hpp"
@@ -144,8 +145,12 @@ SpriteField& Field() {
 
 void BM_Frame2000Sprites(benchmark::State& state) {
     SpriteField& f = Field();
+    const uint64_t before = bench::AllocationCount();
     for (auto _ : state) f.OurFrame();
     state.counters["drawn"] = f.Stats().drawablesDrawn;
+    // C++ heap allocations per steady frame (SDL's own mallocs are not counted).
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Frame2000Sprites)->Unit(benchmark::kMillisecond);
 
