@@ -13,6 +13,7 @@
 #include "runtime/render/platform_events.hpp"
 #include "runtime/render/render_components.hpp"
 #include "runtime/render/renderer.hpp"
+#include "runtime/store/key_value_store.hpp"
 #include "runtime/time/scheduler.hpp"
 #include "runtime/tween/tween_service.hpp"
 #include "runtime/ui/ui_components.hpp"
@@ -32,6 +33,14 @@ std::string InstallRuntime(World& world, const RuntimeContext& context) {
     RegisterUiComponents();
     PictureCache::SetRoot(AssetDirectory());
     if (options.seed) Random::Game().Seed(*options.seed);
+
+    // Preferences: --prefs or the user's data folder. Every change is written at once, so a child who
+    // switches the music off and closes the game finds it off next time. A damaged file is set aside
+    // by the store itself and read as empty.
+    KeyValueStore& prefs = KeyValueStore::Game();
+    prefs.SetPath(options.prefsFile.empty() ? KeyValueStore::DefaultPath() : options.prefsFile);
+    prefs.Load();
+    prefs.SetAutoSave(true);
 
     // Services in frame-stage order; each hooks the stages it needs.
     PlatformEvents::Of(world);
