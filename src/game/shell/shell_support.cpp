@@ -9,9 +9,9 @@
 #include "runtime/ui/ui_button.hpp"
 #include "runtime/ui/ui_image.hpp"
 
-#if __has_include("runtime/data/scene_manager.hpp")
+// The build defines this once the scene loader library is part of it.
+#ifdef PLAYHOUSE_HAS_SCENE_MANAGER
 #include "runtime/data/scene_manager.hpp"
-#define PLAYHOUSE_HAS_SCENE_MANAGER 1
 #endif
 
 namespace game {
@@ -34,11 +34,18 @@ void ShellSupport::SelectClick() {
 }
 
 #ifdef PLAYHOUSE_HAS_SCENE_MANAGER
-void ShellSupport::LoadScene(rt::World& world, int buildIndex) { rt::SceneManager::Of(world).LoadScene(buildIndex); }
-void ShellSupport::LoadSceneAsync(rt::World& world, const std::string& name) {
-    rt::SceneManager::Of(world).LoadSceneAsync(name);
+void ShellSupport::LoadScene(rt::World& world, int buildIndex) {
+    if (rt::SceneManager* sm = rt::SceneManager::Find(world)) sm->LoadScene(buildIndex);
+    else rt::Log::Error("shell: the world has no scene manager; build index " + std::to_string(buildIndex) + " is not loaded");
 }
-int ShellSupport::ActiveSceneIndex(rt::World& world) { return rt::SceneManager::Of(world).ActiveSceneIndex(); }
+void ShellSupport::LoadSceneAsync(rt::World& world, const std::string& name) {
+    if (rt::SceneManager* sm = rt::SceneManager::Find(world)) sm->LoadSceneAsync(name);
+    else rt::Log::Error("shell: the world has no scene manager; scene '" + name + "' is not loaded");
+}
+int ShellSupport::ActiveSceneIndex(rt::World& world) {
+    rt::SceneManager* sm = rt::SceneManager::Find(world);
+    return sm ? sm->ActiveSceneIndex() : -1;
+}
 #else
 void ShellSupport::LoadScene(rt::World&, int buildIndex) {
     rt::Log::Error("shell: no scene loader in this build; cannot load build index " + std::to_string(buildIndex));

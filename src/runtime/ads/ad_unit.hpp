@@ -5,8 +5,10 @@
 // a frame stage (see AdsProvider), so handlers may touch the scene freely.
 //
 // The game owns its ad objects (shared pointers). An ad outliving its provider turns inert: every
-// operation does nothing and IsLoaded answers false.
+// operation does nothing and IsLoaded answers false. A provider holds the ad while it raises one of
+// its events, so a handler may drop the game's last reference to it (replacing it with a new one).
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "runtime/ads/ad_request.hpp"
@@ -20,7 +22,7 @@ enum class AdFormat { Banner, Interstitial, Rewarded };
 /// "banner", "interstitial", "rewarded".
 const char* AdFormatName(AdFormat format);
 
-class AdUnit {
+class AdUnit : public std::enable_shared_from_this<AdUnit> {
 public:
     virtual ~AdUnit();
     AdUnit(const AdUnit&) = delete;

@@ -50,6 +50,11 @@ AdUnit* AdsProvider::FindAd(uint64_t serial) const {
     return it == live_.end() || it->second->IsDestroyed() ? nullptr : it->second;
 }
 
+std::shared_ptr<AdUnit> AdsProvider::KeepAd(uint64_t serial) const {
+    AdUnit* ad = FindAd(serial);
+    return ad ? ad->shared_from_this() : nullptr;
+}
+
 void AdsProvider::Track(AdUnit& ad) { live_[ad.Serial()] = &ad; }
 
 void AdsProvider::Untrack(AdUnit& ad) {

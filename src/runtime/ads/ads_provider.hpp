@@ -67,6 +67,8 @@ protected:
     virtual void Tick() {}
     /// The live ad with this serial, or null (destroyed ads count as gone).
     AdUnit* FindAd(uint64_t serial) const;
+    /// The same, shared: hold it while raising an event whose handlers may drop the game's reference.
+    std::shared_ptr<AdUnit> KeepAd(uint64_t serial) const;
 
 private:
     void Track(AdUnit& ad);

@@ -106,7 +106,7 @@ void SimulatedAdsProvider::Load(AdUnit& ad, const AdRequest& request) {
     uint64_t serial = ad.Serial();
     After(options_.loadDelay, [this, serial, token, failure] {
         Post([this, serial, token, failure] {
-            AdUnit* unit = FindAd(serial);
+            auto unit = KeepAd(serial);
             auto it = ads_.find(serial);
             if (!unit || it == ads_.end() || it->second.loadToken != token) return;
             if (failure.empty()) {
@@ -140,7 +140,7 @@ void SimulatedAdsProvider::Show(AdUnit& ad) {
     if (!refusal.empty()) {
         if (ad.Format() == AdFormat::Rewarded) {
             Post([this, serial, refusal] {
-                if (auto* r = As<RewardedAd>(serial)) r->failedToShow.Raise(refusal);
+                if (auto r = As<RewardedAd>(serial)) r->failedToShow.Raise(refusal);
             });
         } else {
             Log::Warning("ads: interstitial '" + ad.UnitId() + "' not shown: " + refusal);
@@ -151,7 +151,7 @@ void SimulatedAdsProvider::Show(AdUnit& ad) {
     showing_ = Showing{serial, ad.Format(), Now()};
     closePressed_ = false;
     Post([this, serial] {
-        if (AdUnit* u = FindAd(serial)) u->opening.Raise();
+        if (auto u = KeepAd(serial)) u->opening.Raise();
     });
 }
 
@@ -191,11 +191,11 @@ void SimulatedAdsProvider::FinishShow(bool) {
     closePressed_ = false;
     bool rewarded = s.format == AdFormat::Rewarded && Now() - s.shownAt >= options_.rewardAfter;
     Post([this, s, rewarded] {
-        AdUnit* u = FindAd(s.serial);
+        auto u = KeepAd(s.serial);
         if (!u) return;
         if (rewarded)
-            if (auto* r = dynamic_cast<RewardedAd*>(u)) r->earnedReward.Raise();
-        u->closed.Raise();
+            if (auto* r = dynamic_cast<RewardedAd*>(u.get())) r->earnedReward.Raise();
+        if (!u->IsDestroyed()) u->closed.Raise();
     });
 }
 
@@ -204,8 +204,8 @@ void SimulatedAdsProvider::LeaveApplicationForTest(AdFormat format) {
         if (s.format != format) continue;
         uint64_t id = serial;
         Post([this, id] {
-            if (auto* b = As<BannerAd>(id)) b->leftApplication.Raise();
-            else if (auto* i = As<InterstitialAd>(id)) i->leftApplication.Raise();
+            if (auto b = As<BannerAd>(id)) b->leftApplication.Raise();
+            else if (auto i = As<InterstitialAd>(id)) i->leftApplication.Raise();
         });
         return;
     }

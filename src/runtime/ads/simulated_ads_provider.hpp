@@ -116,7 +116,7 @@ private:
     void HandlePointer();
     void FinishShow(bool closedByUser);
     template <class A>
-    A* As(uint64_t serial) const { return dynamic_cast<A*>(FindAd(serial)); }
+    std::shared_ptr<A> As(uint64_t serial) const { return std::dynamic_pointer_cast<A>(KeepAd(serial)); }
 
     Options options_;
     bool initialized_ = false;
