@@ -146,7 +146,7 @@ void BM_DropOntoAPoint(benchmark::State& state) {
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
     state.SetLabel("snap onto the nearest free point, undo included");
 }
-BENCHMARK(BM_DropOntoAPoint)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DropOntoAPoint)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_WorldSortOfAGroup(benchmark::State& state) {
     rt::LogCapture quiet;

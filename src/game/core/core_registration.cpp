@@ -5,11 +5,34 @@
 #include "game/core/item_mover.hpp"
 #include "game/core/main_script.hpp"
 #include "game/core/touch_controller.hpp"
+#include "game/core/game_manager.hpp"
 #include "runtime/scene/registry.hpp"
+#if PLAYHOUSE_HAVE_DATA
+#include "runtime/data/scene_dumper.hpp"
+#endif
 
 namespace game {
 
+namespace {
+#if PLAYHOUSE_HAVE_DATA
+// The flags record in every --dump, so end-to-end runs can see what blocks input.
+rt::Json GameManagerSection(const rt::World&) {
+    const GameManager& gm = GameManager::Instance();
+    return rt::Json{{"CamerMovement", gm.CamerMovement}, {"Tapped", gm.Tapped},
+                    {"ForUI", gm.ForUI}, {"HandlingInstrumentSounds", gm.HandlingInstrumentSounds},
+                    {"ForMiniGame", gm.ForMiniGame}, {"ForLift", gm.ForLift},
+                    {"ForPause", gm.ForPause}, {"ForEscape", gm.ForEscape},
+                    {"ForTutorial", gm.ForTutorial}, {"Forsound", gm.Forsound},
+                    {"SelectedLevel", gm.SelectedLevel}, {"ads", gm.ads},
+                    {"loading", gm.loading}};
+}
+#endif
+}  // namespace
+
 void RegisterCoreComponents() {
+#if PLAYHOUSE_HAVE_DATA
+    rt::SceneDumper::AddSection("GameManager", GameManagerSection);
+#endif
     auto& r = rt::ComponentRegistry::Instance();
     r.Add<MainScript>();
     r.Add<ItemMover>();

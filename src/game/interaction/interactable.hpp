@@ -30,7 +30,7 @@
 #include "runtime/time/behaviour.hpp"
 
 namespace rt {
-class AnimationClip;
+struct AnimationClip;
 class Animator;
 class AudioClip;
 class AudioSource;

@@ -8,6 +8,9 @@
 #include "game/core/main_script.hpp"
 #include "playroom.hpp"
 #include "runtime/scene/node.hpp"
+#if PLAYHOUSE_HAVE_DATA
+#include "runtime/data/scene_dumper.hpp"
+#endif
 
 namespace game::test {
 namespace {
@@ -110,6 +113,17 @@ TEST(GameManagerTest, OneRecordForTheWholeRunWithEverythingClearAtFirst) {
     }
     rt::StaticsRegistry::ResetAll();
 }
+
+#if PLAYHOUSE_HAVE_DATA
+TEST_F(TouchEventsTest, TheSceneDumpCarriesTheFlags) {
+    GameManager::Instance().ForMiniGame = true;
+    GameManager::Instance().loading = 4;
+    rt::Json dump = rt::SceneDumper::Dump(room.world);
+    EXPECT_EQ(dump["GameManager"]["ForMiniGame"], true);
+    EXPECT_EQ(dump["GameManager"]["ForUI"], false);
+    EXPECT_EQ(dump["GameManager"]["loading"], 4);
+}
+#endif
 
 class MainScriptSetupTest : public PlayroomTest {};
 
