@@ -30,8 +30,9 @@ rt::Bounds Collider::Bounds() const {
     rt::Bounds b;
     if (!physics_ || IsBeingDestroyed()) return b;
     physics_->EnsureCurrent(const_cast<Collider&>(*this));  // the cache is refreshed, not the collider
-    if (state_ != State::InTree) return b;
-    const b2AABB& box = shape_->Aabb();
+    const WorldShape* shape = physics_->ShapeOf(*this);
+    if (state_ != State::InTree || !shape) return b;
+    const b2AABB& box = shape->Aabb();
     b.min = {box.lowerBound.x, box.lowerBound.y, z_};
     b.max = {box.upperBound.x, box.upperBound.y, z_};
     b.empty = false;
@@ -39,7 +40,7 @@ rt::Bounds Collider::Bounds() const {
 }
 
 bool Collider::OverlapPoint(Vec2 point) const {
-    return InTree() && shape_->TestPoint(point);
+    return InTree() && physics_->ShapeOf(*this)->TestPoint(point);
 }
 
 bool Collider::InTree() const {
@@ -68,6 +69,10 @@ std::string Collider::Text(float v) {
     return buf;
 }
 
-std::string Collider::Text(Vec2 v) { return "(" + Text(v.x) + ", " + Text(v.y) + ")"; }
+std::string Collider::Text(Vec2 v) {
+    char buf[64];  // (not "(" + ...: GCC 12 at -O3 warns falsely about that concatenation)
+    std::snprintf(buf, sizeof buf, "(%g, %g)", static_cast<double>(v.x), static_cast<double>(v.y));
+    return buf;
+}
 
 }  // namespace rt

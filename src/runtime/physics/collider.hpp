@@ -21,7 +21,6 @@
 // written by the scene loader before the collider wakes; at run time use the setters, which re-fit the
 // shape at once.
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "runtime/core/math.hpp"
@@ -76,14 +75,14 @@ private:
     enum class State : uint8_t { Off, Refused, OutOfTree, InTree };
 
     PhysicsWorld* physics_ = nullptr;  // set while registered
-    std::unique_ptr<WorldShape> shape_;
     uint64_t seq_ = 0;
     uint64_t cachedVersion_ = 0;  // the node's WorldVersion the shape was built for
     float z_ = 0;                 // world z of the object, for Bounds()
-    int proxy_ = -1;              // b2DynamicTree proxy while InTree
+    int proxy_ = -1;              // b2DynamicTree proxy while InTree; PhysicsWorld keeps the world shape there
     int registeredIndex_ = -1;    // slot in PhysicsWorld's list of registered colliders
     int movedIndex_ = -1;         // slot in PhysicsWorld's list of colliders moved since the last step
-    int contactCount_ = 0;        // live trigger contacts that involve this collider
+    int pairCount_ = 0;           // live trigger pairs that involve this collider
+    bool fatChanged_ = false;     // its tree box was (re-)inserted since the last trigger step
     State state_ = State::Off;
     bool poseProblemLogged_ = false;
     std::string loggedProblem_;  // the shape problem last logged, so a re-enable does not repeat it

@@ -12,8 +12,20 @@
 
 namespace rt {
 
+// The tree and, by proxy id, the world shape of each collider in it (its tight box first) and its
+// trigger flag. They sit beside the tree in one array, so a query tests a candidate with one jump
+// through memory and touches the collider and its object only for the colliders it keeps.
 struct PhysicsWorld::Tree {
+    struct Proxy {
+        Collider* collider = nullptr;
+        bool trigger = false;
+        WorldShape shape;
+    };
     b2DynamicTree tree;
+    std::vector<Proxy> proxies;
+    WorldShape spare;  // where a shape that is not in the tree yet is built
+    Proxy& At(int id) { return proxies[static_cast<size_t>(id)]; }
+    const Proxy& At(int id) const { return proxies[static_cast<size_t>(id)]; }
 };
 
 namespace {
@@ -26,34 +38,42 @@ std::string Num(float v) {
     return buf;
 }
 
-std::string Text(Vec2 v) { return "(" + Num(v.x) + ", " + Num(v.y) + ")"; }
+// (snprintf rather than "(" + ...: GCC 12 at -O3 warns falsely about such concatenations.)
+std::string Text(Vec2 v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%g, %g)", static_cast<double>(v.x), static_cast<double>(v.y));
+    return buf;
+}
 
-std::string Text(Vec3 v) { return "(" + Num(v.x) + ", " + Num(v.y) + ", " + Num(v.z) + ")"; }
+std::string Text(Vec3 v) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%g, %g, %g)", static_cast<double>(v.x), static_cast<double>(v.y),
+                  static_cast<double>(v.z));
+    return buf;
+}
 
 bool SeqLess(const Collider* a, const Collider* b) { return a->RegistrationNumber() < b->RegistrationNumber(); }
 
 // b2DynamicTree calls back into these with each proxy whose fat box meets the query.
 template <class F>
 struct QueryVisitor {
-    const b2DynamicTree& tree;
     F fn;
     bool QueryCallback(int32 proxy) {
-        fn(static_cast<Collider*>(tree.GetUserData(proxy)));
+        fn(proxy);
         return true;
     }
 };
 template <class F>
 void ForEachInBox(const b2DynamicTree& tree, const b2AABB& box, F fn) {
-    QueryVisitor<F> v{tree, fn};
+    QueryVisitor<F> v{fn};
     tree.Query(&v, box);
 }
 
 template <class F>
 struct RayVisitor {
-    const b2DynamicTree& tree;
     F fn;
     float RayCastCallback(const b2RayCastInput& in, int32 proxy) {
-        fn(static_cast<Collider*>(tree.GetUserData(proxy)));
+        fn(proxy);
         return in.maxFraction;  // keep going without shortening: we want every hit
     }
 };
@@ -71,7 +91,8 @@ PhysicsWorld::~PhysicsWorld() {
         c->physics_ = nullptr;
         c->proxy_ = -1;
         c->registeredIndex_ = c->movedIndex_ = -1;
-        c->contactCount_ = 0;
+        c->pairCount_ = 0;
+        c->fatChanged_ = false;
         c->state_ = Collider::State::Off;
     }
 }
@@ -87,7 +108,6 @@ void PhysicsWorld::Register(Collider& c) {
     if (c.physics_) return;
     c.physics_ = this;
     if (c.seq_ == 0) c.seq_ = ++lastSeq_;
-    if (!c.shape_) c.shape_ = std::make_unique<WorldShape>();
     c.registeredIndex_ = static_cast<int>(registered_.size());
     registered_.push_back(&c);
     c.state_ = Collider::State::OutOfTree;
@@ -106,9 +126,9 @@ void PhysicsWorld::Unregister(Collider& c, bool tellContacts) {
     c.state_ = Collider::State::Off;
     c.physics_ = nullptr;
     // Out of the tree first, so that queries made from the exit callbacks no longer see it.
-    for (size_t k = 0; k < contacts_.size() && c.contactCount_ > 0; ++k) {
-        const Contact& ct = contacts_[k];
-        if (ct.alive && (ct.a == &c || ct.b == &c)) EndContact(k, tellContacts);
+    for (size_t k = 0; k < pairs_.size() && c.pairCount_ > 0; ++k) {
+        const Pair& p = pairs_[k];
+        if (p.alive && (p.a == &c || p.b == &c)) EndPair(k, tellContacts);
     }
 }
 
@@ -130,6 +150,7 @@ void PhysicsWorld::Refit(Collider& c) {
     c.loggedProblem_.clear();
     Rebuild(c);
     MarkMoved(c);
+    c.fatChanged_ = true;  // the trigger flag may have changed: look for pairs anew
 }
 
 void PhysicsWorld::EnsureCurrent(Collider& c) {
@@ -144,13 +165,15 @@ void PhysicsWorld::Rebuild(Collider& c) {
     const Mat4& m = node.LocalToWorld();
     c.cachedVersion_ = node.WorldVersion();
     c.z_ = m.Translation().z;
+    // In the tree the shape is rebuilt where it lives; otherwise in the spare one first.
     const bool wasInTree = c.proxy_ >= 0;
-    const b2Vec2 before = wasInTree ? c.shape_->Aabb().GetCenter() : b2Vec2(0, 0);
-    c.BuildWorldShape(m, *c.shape_);
-    switch (c.shape_->GetStatus()) {
+    WorldShape& shape = wasInTree ? tree_->At(c.proxy_).shape : tree_->spare;
+    const b2Vec2 before = wasInTree ? shape.Aabb().GetCenter() : b2Vec2(0, 0);
+    c.BuildWorldShape(m, shape);
+    switch (shape.GetStatus()) {
         case WorldShape::Status::Ok:
             c.poseProblemLogged_ = false;
-            PlaceInTree(c, wasInTree ? c.shape_->Aabb().GetCenter() - before : b2Vec2(0, 0));
+            PlaceInTree(c, shape, wasInTree ? shape.Aabb().GetCenter() - before : b2Vec2(0, 0));
             c.state_ = Collider::State::InTree;
             break;
         case WorldShape::Status::NotFinite:
@@ -169,8 +192,8 @@ void PhysicsWorld::Rebuild(Collider& c) {
     }
 }
 
-void PhysicsWorld::PlaceInTree(Collider& c, b2Vec2 displacement) {
-    const b2AABB& box = c.shape_->Aabb();
+void PhysicsWorld::PlaceInTree(Collider& c, WorldShape& shape, b2Vec2 displacement) {
+    const b2AABB box = shape.Aabb();
     if (extentEmpty_) {
         extentMin_ = {box.lowerBound.x, box.lowerBound.y};
         extentMax_ = {box.upperBound.x, box.upperBound.y};
@@ -182,15 +205,27 @@ void PhysicsWorld::PlaceInTree(Collider& c, b2Vec2 displacement) {
     b2DynamicTree& tree = tree_->tree;
     if (c.proxy_ < 0) {
         c.proxy_ = tree.CreateProxy(box, &c);
-        return;
+        c.fatChanged_ = true;
+        if (tree_->proxies.size() <= static_cast<size_t>(c.proxy_)) tree_->proxies.resize(static_cast<size_t>(c.proxy_) + 1);
+        std::swap(tree_->At(c.proxy_).shape, shape);  // shape was the spare
+    } else if (tree.MoveProxy(c.proxy_, box, displacement)) {
+        // The move since the last fit stretches the fat box ahead of the motion, as Box2D's broad
+        // phase does; a box that left its fat box is re-inserted and may meet new partners.
+        c.fatChanged_ = true;
     }
-    // The move since the last fit stretches the fat box ahead of the motion, as Box2D's broad phase does.
-    tree.MoveProxy(c.proxy_, box, displacement);
+    Tree::Proxy& p = tree_->At(c.proxy_);
+    p.collider = &c;
+    p.trigger = c.isTrigger_;
+}
+
+const WorldShape* PhysicsWorld::ShapeOf(const Collider& c) const {
+    return c.proxy_ >= 0 ? &tree_->At(c.proxy_).shape : nullptr;
 }
 
 void PhysicsWorld::RemoveFromTree(Collider& c) {
     if (c.proxy_ < 0) return;
     tree_->tree.DestroyProxy(c.proxy_);
+    tree_->At(c.proxy_).collider = nullptr;
     c.proxy_ = -1;
 }
 
@@ -207,6 +242,7 @@ void PhysicsWorld::UnmarkMoved(Collider& c) {
     moved_[i]->movedIndex_ = static_cast<int>(i);
     moved_.pop_back();
     c.movedIndex_ = -1;
+    c.fatChanged_ = false;
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -245,8 +281,10 @@ int PhysicsWorld::OverlapPoint(Vec2 point, std::span<Collider*> out, const Query
     SyncTransforms();
     b2AABB box;
     box.lowerBound = box.upperBound = {point.x, point.y};
-    ForEachInBox(tree_->tree, box, [&](Collider* c) {
-        if (Eligible(*c, filter) && c->shape_->TestPoint(point)) scratch_.push_back(c);
+    ForEachInBox(tree_->tree, box, [&](int id) {
+        const Tree::Proxy& p = tree_->At(id);
+        if (!b2TestOverlap(p.shape.Aabb(), box)) return;
+        if (p.shape.TestPoint(point) && Eligible(*p.collider, filter)) scratch_.push_back(p.collider);
     });
     return Finish(out);
 }
@@ -262,8 +300,10 @@ int PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::span<Collider*> 
     b2AABB box;
     box.lowerBound = {center.x - radius, center.y - radius};
     box.upperBound = {center.x + radius, center.y + radius};
-    ForEachInBox(tree_->tree, box, [&](Collider* c) {
-        if (Eligible(*c, filter) && c->shape_->OverlapsCircle(center, radius)) scratch_.push_back(c);
+    ForEachInBox(tree_->tree, box, [&](int id) {
+        const Tree::Proxy& p = tree_->At(id);
+        if (!b2TestOverlap(p.shape.Aabb(), box)) return;
+        if (p.shape.OverlapsCircle(center, radius) && Eligible(*p.collider, filter)) scratch_.push_back(p.collider);
     });
     return Finish(out);
 }
@@ -274,9 +314,11 @@ int PhysicsWorld::OverlapCollider(const Collider& shape, std::span<Collider*> ou
     if (!Live(shape)) return 0;
     EnsureCurrent(const_cast<Collider&>(shape));
     if (!Live(shape)) return 0;
-    const WorldShape& probe = *shape.shape_;
-    ForEachInBox(tree_->tree, probe.Aabb(), [&](Collider* c) {
-        if (c != &shape && Eligible(*c, filter) && c->shape_->Overlaps(probe)) scratch_.push_back(c);
+    const WorldShape& probe = tree_->At(shape.proxy_).shape;
+    ForEachInBox(tree_->tree, probe.Aabb(), [&](int id) {
+        const Tree::Proxy& p = tree_->At(id);
+        if (p.collider == &shape || !b2TestOverlap(p.shape.Aabb(), probe.Aabb())) return;
+        if (p.shape.Overlaps(probe) && Eligible(*p.collider, filter)) scratch_.push_back(p.collider);
     });
     return Finish(out);
 }
@@ -311,12 +353,14 @@ int PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, std::span<RayHit> out, fl
     in.p1 = {origin.x, origin.y};
     in.p2 = {origin.x + unit.x, origin.y + unit.y};
     in.maxFraction = std::max(limit, 1e-6f);  // the tree takes a zero fraction as "stop"
-    auto visit = [&](Collider* c) {
+    auto visit = [&](int id) {
+        const Tree::Proxy& p = tree_->At(id);
+        Collider* c = p.collider;
         float d = 0;
-        if (Eligible(*c, filter) && c->shape_->RayCast(origin, unit, limit, d) && d <= limit)
+        if (p.shape.RayCast(origin, unit, limit, d) && d <= limit && Eligible(*c, filter))
             hitScratch_.push_back({c, origin + unit * d, d});
     };
-    RayVisitor<decltype(visit)> v{tree_->tree, visit};
+    RayVisitor<decltype(visit)> v{visit};
     tree_->tree.RayCast(&v, in);
     return FinishHits(out);
 }
@@ -407,12 +451,12 @@ void PhysicsWorld::Deliver(Collider& self, Collider& other, EventKind kind) {
     }
 }
 
-void PhysicsWorld::EndContact(size_t index, bool tell) {
-    Contact& k = contacts_[index];
+void PhysicsWorld::EndPair(size_t index, bool tell) {
+    Pair& k = pairs_[index];
     if (!k.alive) return;
     k.alive = false;
-    --k.a->contactCount_;
-    --k.b->contactCount_;
+    --k.a->pairCount_;
+    --k.b->pairCount_;
     if (!tell) return;
     // Handles: an exit callback may destroy things, and the vector entry is not ours to hold on to.
     Handle<Collider> a(k.a), b(k.b);
@@ -425,29 +469,33 @@ void PhysicsWorld::EndContact(size_t index, bool tell) {
             if (Collider* cb = b.Get()) Deliver(*cb, *ca, EventKind::Exit);
 }
 
-void PhysicsWorld::CompactContacts() {
-    std::erase_if(contacts_, [](const Contact& k) { return !k.alive; });
-}
-
 size_t PhysicsWorld::ContactCount() const {
     size_t n = 0;
-    for (const Contact& k : contacts_) n += k.alive ? 1 : 0;
+    for (const Pair& k : pairs_) n += k.alive && k.touching ? 1 : 0;
     return n;
+}
+
+bool PhysicsWorld::Touching(const Collider& a, const Collider& b) const {
+    const WorldShape& sa = tree_->At(a.proxy_).shape;
+    const WorldShape& sb = tree_->At(b.proxy_).shape;
+    return b2TestOverlap(sa.Aabb(), sb.Aabb()) && sa.Overlaps(sb);
 }
 
 void PhysicsWorld::StepTriggers() {
     if (stepping_) return;
     stepping_ = true;
     SyncTransforms();
-    CompactContacts();
+    std::erase_if(pairs_, [](const Pair& k) { return !k.alive; });
+    const b2DynamicTree& tree = tree_->tree;
 
-    // New pairs can only involve a collider that moved, changed or arrived since the last step.
+    // New pairs can only involve a collider whose fat box was (re-)inserted since the last step.
     candidates_.clear();
     for (Collider* m : moved_) {
-        if (!Live(*m)) continue;
-        ForEachInBox(tree_->tree, m->shape_->Aabb(), [&](Collider* o) {
-            if (o == m || !Live(*o) || (!m->isTrigger_ && !o->isTrigger_)) return;
-            if (&o->GetNode() == &m->GetNode()) return;
+        if (!m->fatChanged_ || !Live(*m)) continue;
+        ForEachInBox(tree, tree.GetFatAABB(m->proxy_), [&](int id) {
+            const Tree::Proxy& p = tree_->At(id);
+            Collider* o = p.collider;
+            if (o == m || (!m->isTrigger_ && !p.trigger) || !Live(*o) || &o->GetNode() == &m->GetNode()) return;
             if (SeqLess(m, o)) candidates_.emplace_back(m, o);
             else candidates_.emplace_back(o, m);
         });
@@ -459,49 +507,55 @@ void PhysicsWorld::StepTriggers() {
     std::sort(candidates_.begin(), candidates_.end(), pairLess);
     candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
 
-    // Merge the standing contacts with the candidates, both sorted by pair.
-    nextContacts_.clear();
+    // Merge the standing pairs with the candidates, both sorted by pair, and note what changed.
+    nextPairs_.clear();
     events_.clear();
     size_t i = 0, j = 0;
-    while (i < contacts_.size() || j < candidates_.size()) {
+    while (i < pairs_.size() || j < candidates_.size()) {
         bool takeOld, takeNew;
-        if (i == contacts_.size()) takeOld = false, takeNew = true;
+        if (i == pairs_.size()) takeOld = false, takeNew = true;
         else if (j == candidates_.size()) takeOld = true, takeNew = false;
         else {
-            std::pair<Collider*, Collider*> old{contacts_[i].a, contacts_[i].b};
+            std::pair<Collider*, Collider*> old{pairs_[i].a, pairs_[i].b};
             takeOld = !pairLess(candidates_[j], old);
             takeNew = !pairLess(old, candidates_[j]);
         }
         if (takeOld) {
-            Contact k = contacts_[i];
-            bool keep = Live(*k.a) && Live(*k.b) && (k.a->isTrigger_ || k.b->isTrigger_);
-            if (keep && (k.a->movedIndex_ >= 0 || k.b->movedIndex_ >= 0)) keep = k.a->shape_->Overlaps(*k.b->shape_);
-            if (keep) {
-                nextContacts_.push_back(k);
-                events_.push_back({EventKind::Stay, nextContacts_.size() - 1, {}, {}, true, true});
-            } else {
-                --k.a->contactCount_;
-                --k.b->contactCount_;
-                events_.push_back({EventKind::Exit, 0, k.a, k.b, k.enteredA, k.enteredB});
-            }
-            ++i;
+            Pair k = pairs_[i++];
             if (takeNew) ++j;
+            bool keep = Live(*k.a) && Live(*k.b) && (k.a->isTrigger_ || k.b->isTrigger_) &&
+                        b2TestOverlap(tree.GetFatAABB(k.a->proxy_), tree.GetFatAABB(k.b->proxy_));
+            if (!keep) {
+                --k.a->pairCount_;
+                --k.b->pairCount_;
+                if (k.touching) events_.push_back({EventKind::Exit, 0, k.a, k.b, k.enteredA, k.enteredB});
+                continue;
+            }
+            const bool was = k.touching;
+            if (k.a->movedIndex_ >= 0 || k.b->movedIndex_ >= 0) k.touching = Touching(*k.a, *k.b);
+            if (was && !k.touching) {
+                events_.push_back({EventKind::Exit, 0, k.a, k.b, k.enteredA, k.enteredB});
+                k.enteredA = k.enteredB = false;
+            }
+            nextPairs_.push_back(k);
+            if (k.touching) events_.push_back({was ? EventKind::Stay : EventKind::Enter, nextPairs_.size() - 1, {}, {}, true, true});
         } else {
             auto [a, b] = candidates_[j++];
-            if (a->shape_->Overlaps(*b->shape_)) {
-                ++a->contactCount_;
-                ++b->contactCount_;
-                nextContacts_.push_back({a, b, false, false, true});
-                events_.push_back({EventKind::Enter, nextContacts_.size() - 1, {}, {}, true, true});
-            }
+            ++a->pairCount_;
+            ++b->pairCount_;
+            nextPairs_.push_back({a, b, Touching(*a, *b), false, false, true});
+            if (nextPairs_.back().touching) events_.push_back({EventKind::Enter, nextPairs_.size() - 1, {}, {}, true, true});
         }
     }
-    contacts_.swap(nextContacts_);
-    for (Collider* m : moved_) m->movedIndex_ = -1;
+    pairs_.swap(nextPairs_);
+    for (Collider* m : moved_) {
+        m->movedIndex_ = -1;
+        m->fatChanged_ = false;
+    }
     moved_.clear();
 
-    // Deliver. Callbacks may disable colliders (which ends their contacts at once, see Unregister),
-    // move or add them (seen next step); contacts_ keeps its size until the next step.
+    // Deliver. Callbacks may disable colliders (which ends their pairs at once, see Unregister),
+    // move or add them (seen next step); pairs_ keeps its size until the next step.
     for (size_t e = 0; e < events_.size(); ++e) {
         const Event ev = events_[e];
         if (ev.kind == EventKind::Exit) {
@@ -512,13 +566,13 @@ void PhysicsWorld::StepTriggers() {
             if (ev.toB && (a = ev.a.Get()) && (b = ev.b.Get())) Deliver(*b, *a, EventKind::Exit);
             continue;
         }
-        if (!contacts_[ev.contact].alive) continue;
-        Collider* a = contacts_[ev.contact].a;
-        Collider* b = contacts_[ev.contact].b;
-        if (ev.kind == EventKind::Enter) contacts_[ev.contact].enteredA = true;
+        if (!pairs_[ev.pair].alive) continue;
+        Collider* a = pairs_[ev.pair].a;
+        Collider* b = pairs_[ev.pair].b;
+        if (ev.kind == EventKind::Enter) pairs_[ev.pair].enteredA = true;
         Deliver(*a, *b, ev.kind);
-        if (!contacts_[ev.contact].alive) continue;
-        if (ev.kind == EventKind::Enter) contacts_[ev.contact].enteredB = true;
+        if (!pairs_[ev.pair].alive) continue;
+        if (ev.kind == EventKind::Enter) pairs_[ev.pair].enteredB = true;
         Deliver(*b, *a, ev.kind);
     }
     stepping_ = false;

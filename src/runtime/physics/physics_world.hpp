@@ -108,7 +108,7 @@ public:
     /// One trigger step: brings the tree up to date and delivers enter / stay / exit. The world runs
     /// it after each fixed step; tests may call it directly.
     void StepTriggers();
-    /// Trigger pairs currently overlapping (entered and not yet exited).
+    /// Trigger pairs whose shapes currently overlap.
     size_t ContactCount() const;
 
     /// Brings every moved collider's tree entry up to date. Queries and StepTriggers do it themselves.
@@ -119,9 +119,13 @@ public:
 private:
     friend class Collider;
     struct Tree;
-    struct Contact {
+    // A pair of colliders (at least one a trigger, on different objects) whose fattened boxes meet.
+    // It lives as long as they do, so a pair is looked for only when a box is re-inserted (rarely);
+    // whether the shapes touch is re-tested each step one of them moved.
+    struct Pair {
         Collider* a = nullptr;  // lower registration number
         Collider* b = nullptr;
+        bool touching = false;
         bool enteredA = false;  // whether each side got its enter (an exit goes only where an enter went)
         bool enteredB = false;
         bool alive = true;
@@ -129,8 +133,8 @@ private:
     enum class EventKind : uint8_t { Enter, Stay, Exit };
     struct Event {
         EventKind kind;
-        size_t contact;            // index in contacts_ for Enter and Stay
-        Handle<Collider> a, b;     // for Exit: the pair as it was
+        size_t pair;            // index in pairs_ for Enter and Stay
+        Handle<Collider> a, b;  // for Exit: the pair as it was
         bool toA = true, toB = true;
     };
 
@@ -138,36 +142,36 @@ private:
     void Register(Collider& c);
     void Unregister(Collider& c, bool tellContacts);
     void Forget(Collider& c);
-    void Refit(Collider& c);         // the local shape or the trigger flag changed
+    void Refit(Collider& c);          // the local shape or the trigger flag changed
     void EnsureCurrent(Collider& c);  // re-fit when its node moved
 
     void Rebuild(Collider& c);
-    void PlaceInTree(Collider& c, b2Vec2 displacement);
+    void PlaceInTree(Collider& c, WorldShape& shape, b2Vec2 displacement);
+    const WorldShape* ShapeOf(const Collider& c) const;  // null when not in the tree
     void RemoveFromTree(Collider& c);
     void MarkMoved(Collider& c);
     void UnmarkMoved(Collider& c);
     bool Eligible(const Collider& c, const QueryFilter& f) const;
     bool Live(const Collider& c) const;
+    bool Touching(const Collider& a, const Collider& b) const;
     int Finish(std::span<Collider*> out);
     int FinishHits(std::span<RayHit> out);
     void Deliver(Collider& self, Collider& other, EventKind kind);
     void DeliverPointer(Collider& c, PointerPhase phase);
-    void EndContact(size_t index, bool tell);
-    void CompactContacts();
+    void EndPair(size_t index, bool tell);
 
     World& world_;
     int hook_ = 0;
     std::unique_ptr<Tree> tree_;
     uint64_t lastSeq_ = 0;
     uint64_t syncedEpoch_ = 0;
-    bool anyShapeDirty_ = false;
     std::vector<Collider*> registered_;
-    std::vector<Collider*> moved_;
-    std::vector<Collider*> scratch_;      // query results before sorting
+    std::vector<Collider*> moved_;  // moved, re-fitted or arrived since the last trigger step
+    std::vector<Collider*> scratch_;  // query results before sorting
     std::vector<RayHit> hitScratch_;
     std::vector<Collider*> pointerScratch_;
-    std::vector<Contact> contacts_;       // sorted by (a, b) registration numbers
-    std::vector<Contact> nextContacts_;
+    std::vector<Pair> pairs_;  // sorted by (a, b) registration numbers
+    std::vector<Pair> nextPairs_;
     std::vector<std::pair<Collider*, Collider*>> candidates_;
     std::vector<Event> events_;
     bool stepping_ = false;

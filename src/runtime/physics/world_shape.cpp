@@ -42,7 +42,7 @@ void FillPiece(b2PolygonShape& piece, const b2Vec2* points, int count) {
 
 void WorldShape::SetCircle(Vec2 center, float radius) {
     isCircle_ = true;
-    pieces_.clear();
+    pieceCount_ = 0;
     if (!Finite(center) || !std::isfinite(radius)) {
         status_ = Status::NotFinite;
         return;
@@ -62,7 +62,7 @@ void WorldShape::SetPolygon(std::span<const Vec2> points) {
     isCircle_ = false;
     for (Vec2 p : points)
         if (!Finite(p)) {
-            pieces_.clear();
+            pieceCount_ = 0;
             status_ = Status::NotFinite;
             return;
         }
@@ -81,7 +81,7 @@ void WorldShape::SetPolygon(std::span<const Vec2> points) {
     // No area relative to its size: a shape turned edge-on keeps a sliver of rounding noise, not a shape.
     const double extent = std::max(maxX - minX, maxY - minY);
     if (n < 3 || !(std::fabs(area2) > 1e-6 * extent * extent) || !(std::fabs(area2) > 1e-20)) {
-        pieces_.clear();
+        pieceCount_ = 0;
         status_ = Status::Degenerate;
         return;
     }
@@ -102,16 +102,17 @@ void WorldShape::SetPolygon(std::span<const Vec2> points) {
     }
     while (m > 1 && (out[m - 1] - out[0]).Length() <= weld) --m;
     if (m < 3) {
-        pieces_.clear();
+        pieceCount_ = 0;
         status_ = Status::Degenerate;
         return;
     }
     // A fan from the first point: pieces of at most b2_maxPolygonVertices points sharing inner edges.
     const int per = b2_maxPolygonVertices;
     int pieceCount = m <= per ? 1 : (m - 2 + (per - 3)) / (per - 2);
-    pieces_.resize(static_cast<size_t>(pieceCount));
+    pieceCount_ = pieceCount;
+    if (pieceCount > 1) more_.resize(static_cast<size_t>(pieceCount - 1));
     if (m <= per) {
-        FillPiece(pieces_[0], out, m);
+        FillPiece(first_, out, m);
     } else {
         int start = 1;
         for (int k = 0; k < pieceCount; ++k) {
@@ -120,7 +121,7 @@ void WorldShape::SetPolygon(std::span<const Vec2> points) {
             buf[0] = out[0];
             int c = 1;
             for (int i = start; i <= end; ++i) buf[c++] = out[i];
-            FillPiece(pieces_[static_cast<size_t>(k)], buf, c);
+            FillPiece(Piece(k), buf, c);
             start = end;
         }
     }
@@ -133,8 +134,8 @@ bool WorldShape::TestPoint(Vec2 p) const {
     if (!Ok()) return false;
     b2Vec2 q = ToB2(p);
     if (isCircle_) return circle_.TestPoint(Identity(), q);
-    for (const auto& piece : pieces_)
-        if (piece.TestPoint(Identity(), q)) return true;
+    for (int i = 0; i < pieceCount_; ++i)
+        if (Piece(i).TestPoint(Identity(), q)) return true;
     return false;
 }
 
@@ -146,11 +147,16 @@ bool WorldShape::OverlapsCircle(Vec2 center, float radius) const {
         float r = circle_.m_radius + radius;
         return b2Dot(d, d) <= r * r;
     }
+    // Box2D's polygon-circle contact test: the face of greatest separation, then its end points.
+    // Exact for convex polygons without skin, cheaper than the general distance routine.
     b2CircleShape probe;
     probe.m_p = ToB2(center);
     probe.m_radius = radius;
-    for (const auto& piece : pieces_)
-        if (b2TestOverlap(&probe, 0, &piece, 0, Identity(), Identity())) return true;
+    b2Manifold m;
+    for (int i = 0; i < pieceCount_; ++i) {
+        b2CollidePolygonAndCircle(&m, &Piece(i), Identity(), &probe, Identity());
+        if (m.pointCount > 0) return true;
+    }
     return false;
 }
 
@@ -158,9 +164,9 @@ bool WorldShape::Overlaps(const WorldShape& other) const {
     if (!Ok() || !other.Ok()) return false;
     if (other.isCircle_) return OverlapsCircle({other.circle_.m_p.x, other.circle_.m_p.y}, other.circle_.m_radius);
     if (isCircle_) return other.OverlapsCircle({circle_.m_p.x, circle_.m_p.y}, circle_.m_radius);
-    for (const auto& a : pieces_)
-        for (const auto& b : other.pieces_)
-            if (b2TestOverlap(&a, 0, &b, 0, Identity(), Identity())) return true;
+    for (int i = 0; i < pieceCount_; ++i)
+        for (int k = 0; k < other.pieceCount_; ++k)
+            if (b2TestOverlap(&Piece(i), 0, &other.Piece(k), 0, Identity(), Identity())) return true;
     return false;
 }
 
@@ -186,9 +192,9 @@ bool WorldShape::RayCast(Vec2 origin, Vec2 unitDir, float maxDistance, float& di
             best = outHit.fraction;
         }
     } else {
-        for (const auto& piece : pieces_) {
+        for (int i = 0; i < pieceCount_; ++i) {
             in.maxFraction = best;
-            if (piece.RayCast(&outHit, in, Identity(), 0) && (!hit || outHit.fraction < best)) {
+            if (Piece(i).RayCast(&outHit, in, Identity(), 0) && (!hit || outHit.fraction < best)) {
                 hit = true;
                 best = outHit.fraction;
             }

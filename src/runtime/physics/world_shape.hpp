@@ -6,7 +6,7 @@
 // A shape is a circle or a convex polygon. Box2D polygons hold at most 8 vertices, so a larger one is
 // kept as a fan of convex pieces that share their inner edges; every test asks each piece. Polygons get
 // no skin (Box2D's polygon radius): a query sees the exact outline, and touching edges count.
-// The pieces live in a vector that keeps its capacity, so moving a collider allocates nothing.
+// The extra pieces live in a vector that keeps its capacity, so moving a collider allocates nothing.
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
 #include <box2d/b2_polygon_shape.h>
@@ -42,11 +42,18 @@ public:
     bool RayCast(Vec2 origin, Vec2 unitDir, float maxDistance, float& distance) const;
 
 private:
+    b2AABB aabb_{};  // first: the tight-box test of a query reads it before anything else
+    Status status_ = Status::Degenerate;
     bool isCircle_ = false;
     b2CircleShape circle_;
-    std::vector<b2PolygonShape> pieces_;
-    b2AABB aabb_{};
-    Status status_ = Status::Degenerate;
+    const b2PolygonShape& Piece(int i) const { return i == 0 ? first_ : more_[static_cast<size_t>(i - 1)]; }
+    b2PolygonShape& Piece(int i) { return i == 0 ? first_ : more_[static_cast<size_t>(i - 1)]; }
+
+    // The first piece lives inline: nearly every shape is one piece, and a query then reads it
+    // without a further jump through memory.
+    int pieceCount_ = 0;
+    b2PolygonShape first_;
+    std::vector<b2PolygonShape> more_;
 };
 
 }  // namespace rt
