@@ -163,10 +163,11 @@ void ShellRoom::MakeSounds() {
 
 rt::Node* ShellRoom::MakeMusic(const std::string& name) {
     music = world.CreateNode(name);
+    // The keeper first: a second copy goes before its music could start.
+    music->AddComponent<BgSoundController>();
     auto* src = music->AddComponent<rt::AudioSource>();
     src->clip = Clip("music_menu_loop.wav", 16);
     src->loop = true;
-    music->AddComponent<BgSoundController>();
     return music;
 }
 
