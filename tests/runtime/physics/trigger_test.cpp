@@ -74,6 +74,20 @@ TEST_F(TriggerTest, EnterOnceStayEachStepExitOnce) {
     EXPECT_EQ(physics.ContactCount(), 0u);
 }
 
+TEST_F(TriggerTest, AHairApartIsApartEvenWhileTheTreeBoxesStillMeet) {
+    auto* zone = AddBox("Zone", {2, 2});
+    zone->SetTrigger(true);
+    auto* ball = AddCircle("Ball", 0.5f, {{1.4f, 0, 0}});
+    Listen(zone);
+    Step();
+    ball->GetNode().SetPosition({1.55f, 0, 0});  // 0.05 apart: inside the tree's fattened boxes
+    Step();
+    ball->GetNode().SetPosition({1.5f, 0, 0});  // touching again
+    Step();
+    Step();
+    EXPECT_EQ(Take(), (List{"Zone enter Ball", "Zone exit Ball", "Zone enter Ball", "Zone stay Ball"}));
+}
+
 TEST_F(TriggerTest, SeveralFixedStepsInOneFrameEachCount) {
     auto* zone = AddBox("Zone", {2, 2});
     zone->SetTrigger(true);
