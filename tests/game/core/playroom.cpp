@@ -41,7 +41,7 @@ PlayroomTest::~PlayroomTest() { rt::StaticsRegistry::ResetAll(); }
 
 std::string ParentName(const rt::Node& n) { return n.Parent() ? n.Parent()->Name() : ""; }
 
-Playroom::Playroom(const std::function<void(Playroom&)>& tweak) {
+void Playroom::InstallServices() {
     RegisterCoreComponents();
     RegisterInteractionComponents();
 
@@ -56,6 +56,22 @@ Playroom::Playroom(const std::function<void(Playroom&)>& tweak) {
     auto backend = std::make_unique<rt::RecordingBackend>();
     recording = backend.get();
     world.AddService<rt::AudioService>(world, std::move(backend));
+}
+
+Playroom::Playroom(const FromData& data) {
+    InstallServices();
+    data.build(*this);
+    Frame();
+    FindCamera();
+}
+
+void Playroom::FindCamera() {
+    camera = rt::Camera::Main(world);
+    if (camera) camera->SetScreenSize({1280, 720});
+}
+
+Playroom::Playroom(const std::function<void(Playroom&)>& tweak) {
+    InstallServices();
 
     Hold();
     background = world.CreateNode("Background");

@@ -49,6 +49,11 @@ public:
     /// Builds the scene and runs its first frame (everything awake and started). `tweak` runs after the
     /// objects are made and before they wake, to change configuration.
     explicit Playroom(const std::function<void(Playroom&)>& tweak = {});
+    /// The services only, for a scene that comes from scene data: `build` makes it, then one frame runs.
+    struct FromData {
+        std::function<void(Playroom&)> build;
+    };
+    explicit Playroom(const FromData& data);
     ~Playroom();
 
     // ---- Objects a test makes. Made with waking held back, so configuration can be set first; call
@@ -86,6 +91,9 @@ public:
     /// Pointer down and up at a screen pixel (two frames each way).
     void TapScreen(rt::Vec2 pixel);
 
+    /// Picks up the scene's main camera after a scene from data is built.
+    void FindCamera();
+
     rt::RecordingBackend& Audio() const { return *recording; }
     int Plays(const std::string& clip) const { return recording->PlayCount(clip); }
     static std::shared_ptr<rt::AudioClip> Clip(const std::string& name, float seconds = 0.3f) {
@@ -113,6 +121,9 @@ public:
     SoundManager* sounds = nullptr;
     rt::UiButton* settingsButton = nullptr;
     rt::Vec2 settingsButtonPixel{1220, 660};
+
+private:
+    void InstallServices();
 };
 
 /// Puts every class-wide static back (each test starts clean) and quiets the log to captures.
