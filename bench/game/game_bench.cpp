@@ -76,7 +76,8 @@ struct Scene {
         tableNode->SetPosition({-4, -1.25f, 0});
         auto* box = tableNode->AddComponent<rt::BoxCollider>();
         box->SetSize({3, 0.5f});
-        for (int i = 0; i < 3; ++i) world.CreateNode("P" + std::to_string(i), tableNode)->SetLocalPosition({i - 1.0f, 0, 0});
+        for (int i = 0; i < 3; ++i)
+            world.CreateNode("P" + std::to_string(i), tableNode)->SetLocalPosition({i - 1.0f, 0, 0});
         table = tableNode->AddComponent<PlacingObjectData>();
         table->isAutoGet = true;
 
@@ -84,8 +85,10 @@ struct Scene {
         for (int i = 0; i < count; ++i) {
             // The cluster: a grid of unit boxes 0.9 apart, each touching its neighbours. The rest: far
             // to the right, in rows that do not touch.
-            rt::Vec3 at = i < nearby ? rt::Vec3{0.9f * static_cast<float>(i % side), 0.9f * static_cast<float>(i / side), 0}
-                                     : rt::Vec3{1000.0f + 3.0f * static_cast<float>(i % 100), 3.0f * static_cast<float>(i / 100), 0};
+            rt::Vec3 at = i < nearby ? rt::Vec3{0.9f * static_cast<float>(i % side),
+                                                0.9f * static_cast<float>(i / side), 0}
+                                     : rt::Vec3{1000.0f + 3.0f * static_cast<float>(i % 100),
+                                                3.0f * static_cast<float>(i / 100), 0};
             rt::Node* n = world.CreateNode("Cup" + std::to_string(i), room);
             n->SetPosition(at);
             auto* s = n->AddComponent<rt::SpriteRenderer>();

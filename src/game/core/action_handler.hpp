@@ -12,7 +12,7 @@ namespace game {
 class ActionHandler : public rt::Behaviour {
     RT_COMPONENT(ActionHandler)
 
-public:
+  public:
     ActionHandler() = default;
     /// A copy keeps the configuration; listeners belong to the original.
     ActionHandler(const ActionHandler& other) : rt::Behaviour(other), isDragable(other.isDragable) {}
@@ -23,7 +23,9 @@ public:
     rt::Event<> OnMouseDrag;
     rt::Event<> OnMouseUp;
 
-    static void Describe(rt::KindBuilder<ActionHandler>& k) { k.Field("isDragable", &ActionHandler::isDragable); }
+    static void Describe(rt::KindBuilder<ActionHandler>& k) {
+        k.Field("isDragable", &ActionHandler::isDragable);
+    }
 };
 
 }  // namespace game

@@ -19,7 +19,8 @@ void CameraController::Awake() {
 
 void CameraController::Start() {
     myCamera = GetNode().GetComponent<rt::Camera>();
-    if (!myCamera) rt::Log::Warning(Component::Describe() + ": no Camera on this object; the scene does not pan");
+    if (!myCamera)
+        rt::Log::Warning(Component::Describe() + ": no Camera on this object; the scene does not pan");
     if (MainScript* main = MainScript::instance->Get()) bgTransform = main->bgTransform;
     SetCameraRelatedSettings();
 }
@@ -34,7 +35,9 @@ void CameraController::SetCameraRelatedSettings() {
     rt::Node* bg = bgTransform.Get();
     auto* sprite = bg ? bg->GetComponent<rt::SpriteRenderer>() : nullptr;
     if (!cam || !sprite) {
-        if (cam) rt::Log::Warning(Component::Describe() + ": the background has no sprite; the camera stays where it is");
+        if (cam)
+            rt::Log::Warning(Component::Describe() +
+                             ": the background has no sprite; the camera stays where it is");
         float x = cam ? cam->GetNode().Position().x : 0.0f;
         minimum_CameraX = maximum_CameraX = x;
         return;
@@ -89,7 +92,9 @@ void CameraController::OnTouchMoved() {
     camNode.SetPosition(rt::Vec3{x, camNode.Position().y, -10.0f});
 }
 
-void CameraController::OnTouchEnded() { onTouchMove = false; }
+void CameraController::OnTouchEnded() {
+    onTouchMove = false;
+}
 
 void CameraController::Describe(rt::KindBuilder<CameraController>& k) {
     k.Field("isTouchEnabled", &CameraController::isTouchEnabled)

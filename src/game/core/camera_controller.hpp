@@ -22,7 +22,7 @@ namespace game {
 class CameraController : public rt::Behaviour {
     RT_COMPONENT(CameraController)
 
-public:
+  public:
     CameraController() = default;
     CameraController(const CameraController& other) = default;
 

@@ -2,10 +2,10 @@
 
 #include "game/core/action_handler.hpp"
 #include "game/core/camera_controller.hpp"
+#include "game/core/game_manager.hpp"
 #include "game/core/item_mover.hpp"
 #include "game/core/main_script.hpp"
 #include "game/core/touch_controller.hpp"
-#include "game/core/game_manager.hpp"
 #include "runtime/scene/registry.hpp"
 #if PLAYHOUSE_HAVE_DATA
 #include "runtime/data/scene_dumper.hpp"
@@ -18,12 +18,18 @@ namespace {
 // The flags record in every --dump, so end-to-end runs can see what blocks input.
 rt::Json GameManagerSection(const rt::World&) {
     const GameManager& gm = GameManager::Instance();
-    return rt::Json{{"CamerMovement", gm.CamerMovement}, {"Tapped", gm.Tapped},
-                    {"ForUI", gm.ForUI}, {"HandlingInstrumentSounds", gm.HandlingInstrumentSounds},
-                    {"ForMiniGame", gm.ForMiniGame}, {"ForLift", gm.ForLift},
-                    {"ForPause", gm.ForPause}, {"ForEscape", gm.ForEscape},
-                    {"ForTutorial", gm.ForTutorial}, {"Forsound", gm.Forsound},
-                    {"SelectedLevel", gm.SelectedLevel}, {"ads", gm.ads},
+    return rt::Json{{"CamerMovement", gm.CamerMovement},
+                    {"Tapped", gm.Tapped},
+                    {"ForUI", gm.ForUI},
+                    {"HandlingInstrumentSounds", gm.HandlingInstrumentSounds},
+                    {"ForMiniGame", gm.ForMiniGame},
+                    {"ForLift", gm.ForLift},
+                    {"ForPause", gm.ForPause},
+                    {"ForEscape", gm.ForEscape},
+                    {"ForTutorial", gm.ForTutorial},
+                    {"Forsound", gm.Forsound},
+                    {"SelectedLevel", gm.SelectedLevel},
+                    {"ads", gm.ads},
                     {"loading", gm.loading}};
 }
 #endif

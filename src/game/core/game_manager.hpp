@@ -13,7 +13,7 @@
 namespace game {
 
 class GameManager {
-public:
+  public:
     /// The record, made on first use. There is no other way to make or replace it.
     static GameManager& Instance();
 
@@ -39,7 +39,7 @@ public:
     /// Build index of the scene the loading screen opens next.
     int loading = 0;
 
-private:
+  private:
     static rt::ClassStatic<std::shared_ptr<GameManager>> instance;
 };
 

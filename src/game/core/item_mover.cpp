@@ -46,7 +46,9 @@ ItemMover::ItemMover(const ItemMover& other)
       curPosition(other.curPosition),
       screenMaxHeight(other.screenMaxHeight) {}
 
-void ItemMover::Awake() { instance = rt::Handle<ItemMover>(this); }
+void ItemMover::Awake() {
+    instance = rt::Handle<ItemMover>(this);
+}
 
 void ItemMover::OnEnable() {
     MainScript::OnMouseDown->Add(this, &ItemMover::OnTouchBegin);
@@ -85,7 +87,8 @@ void ItemMover::OnTouchBegin(rt::Vec3 mosPos) {
     if (*stop) return;
 
     hits_.clear();
-    rt::PhysicsWorld::Of(GetWorld()).OverlapCircle(location.xy(), kPressRadius, hits_, rt::QueryFilter{interactableLayer, true});
+    rt::PhysicsWorld::Of(GetWorld())
+        .OverlapCircle(location.xy(), kPressRadius, hits_, rt::QueryFilter{interactableLayer, true});
     if (hits_.empty()) return;
 
     // The topmost by tapping order wins; equal orders keep the collider the query returned first.
@@ -112,8 +115,10 @@ void ItemMover::OnTouchBegin(rt::Vec3 mosPos) {
     if (chosen->GetNode().CompareTag("Character")) {
         const auto& voices = item->CharacterVoiceClips();
         int pool = static_cast<int>(std::min<size_t>(3, voices.size()));
-        if (pool == 0) rt::Log::Warning(item->Component::Describe() + ": a character without voices is lifted silently");
-        else if (effect) effect->PlayOneShot(voices[static_cast<size_t>(rt::Random::Game().Range(0, pool))]);
+        if (pool == 0)
+            rt::Log::Warning(item->Component::Describe() + ": a character without voices is lifted silently");
+        else if (effect)
+            effect->PlayOneShot(voices[static_cast<size_t>(rt::Random::Game().Range(0, pool))]);
     } else if (item->tappingSound && effect) {
         effect->PlayOneShot(item->tappingSound);
     }
@@ -132,7 +137,8 @@ void ItemMover::OnTouchBegin(rt::Vec3 mosPos) {
     item->ChildOfPAO = false;
     item->RefreshPictureForDrag();
 
-    for (rt::SpriteRenderer* s : node.GetComponentsInChildren<rt::SpriteRenderer>(false)) s->sortingLayerName = "Drag_Layer";
+    for (rt::SpriteRenderer* s : node.GetComponentsInChildren<rt::SpriteRenderer>(false))
+        s->sortingLayerName = "Drag_Layer";
 
     rt::Vec2 pointer = rt::InputService::Of(GetWorld()).MousePosition();
     offset = node.Position() - cam->ScreenToWorld(rt::Vec3{pointer.x, pointer.y, 0});

@@ -29,7 +29,7 @@ namespace game {
 class ItemMover : public rt::Behaviour {
     RT_COMPONENT(ItemMover)
 
-public:
+  public:
     ItemMover() = default;
     ItemMover(const ItemMover& other);
 
@@ -73,7 +73,7 @@ public:
 
     static void Describe(rt::KindBuilder<ItemMover>& k);
 
-private:
+  private:
     void ScaleByHeight(rt::Node& node) const;
     void DropSelected();
     rt::Camera* CameraOrWarn();

@@ -21,7 +21,8 @@ void MainScript::Awake() {
     auto* sprite = bg ? bg->GetComponent<rt::SpriteRenderer>() : nullptr;
     if (!sprite) {
         // Without a background the drag has no vertical reach; say so once, keep the old value out.
-        rt::Log::Warning(Component::Describe() + ": bgTransform " + (bg ? "'" + bg->Path() + "' has no sprite" : "is not set") +
+        rt::Log::Warning(Component::Describe() + ": bgTransform " +
+                         (bg ? "'" + bg->Path() + "' has no sprite" : "is not set") +
                          "; drags are not limited in height");
         maxHeightFromCenter = 0.0f;
         return;
@@ -35,11 +36,15 @@ void MainScript::Awake() {
     maxHeightFromCenter = b.Size().y * 0.5f;
 }
 
-void MainScript::Start() { rt::InputService::Of(GetWorld()).SetMultiTouch(multiTouch); }
+void MainScript::Start() {
+    rt::InputService::Of(GetWorld()).SetMultiTouch(multiTouch);
+}
 
 void MainScript::Update() {
-    if (isTouchEnabled) ReadTouch();
-    else ReadMouse();
+    if (isTouchEnabled)
+        ReadTouch();
+    else
+        ReadMouse();
 }
 
 bool MainScript::PressIsOnUi() const {
@@ -56,10 +61,15 @@ void MainScript::ReadTouch() {
             if (PressIsOnUi()) return;
             OnMouseDown->Raise(rt::Vec3{t.position.x, t.position.y, 0});
             break;
-        case rt::TouchPhase::Moved: OnMouseMoved->Raise(); break;
-        case rt::TouchPhase::Ended: OnMouseEnded->Raise(); break;
+        case rt::TouchPhase::Moved:
+            OnMouseMoved->Raise();
+            break;
+        case rt::TouchPhase::Ended:
+            OnMouseEnded->Raise();
+            break;
         case rt::TouchPhase::Stationary:
-        case rt::TouchPhase::Cancelled: break;
+        case rt::TouchPhase::Cancelled:
+            break;
     }
 }
 

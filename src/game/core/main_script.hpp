@@ -26,7 +26,7 @@ using TouchEnded = rt::Event<>;
 class MainScript : public rt::Behaviour {
     RT_COMPONENT(MainScript)
 
-public:
+  public:
     MainScript() = default;
     MainScript(const MainScript& other) = default;
 
@@ -53,7 +53,7 @@ public:
 
     static void Describe(rt::KindBuilder<MainScript>& k);
 
-private:
+  private:
     void ReadTouch();
     void ReadMouse();
     bool PressIsOnUi() const;

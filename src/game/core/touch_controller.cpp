@@ -17,7 +17,9 @@ rt::ClassStatic<std::vector<TouchLocation>> TouchController::touches{};
 TouchController::TouchController(const TouchController& other)
     : rt::Behaviour(other), myCamera(other.myCamera), stop(other.stop), onTouchMove(other.onTouchMove) {}
 
-void TouchController::Awake() { instance = rt::Handle<TouchController>(this); }
+void TouchController::Awake() {
+    instance = rt::Handle<TouchController>(this);
+}
 
 void TouchController::Start() {
     myCamera = rt::Camera::Main(GetWorld());
@@ -64,7 +66,8 @@ void TouchController::Update() {
 
 rt::Node* TouchController::gettingtheSelectedObject(rt::Vec3 location) {
     hits_.clear();
-    rt::PhysicsWorld::Of(GetWorld()).OverlapCircle(location.xy(), 0.1f, hits_, rt::QueryFilter{rt::kAllLayers, true});
+    rt::PhysicsWorld::Of(GetWorld())
+        .OverlapCircle(location.xy(), 0.1f, hits_, rt::QueryFilter{rt::kAllLayers, true});
     rt::Node* chosen = nullptr;
     int best = 0;
     for (rt::Collider* c : hits_) {

@@ -23,13 +23,14 @@ namespace game {
 struct TouchLocation {
     int touchId;
     rt::Handle<rt::Node> intertableObject;
-    TouchLocation(int newTouchId, rt::Handle<rt::Node> newObject) : touchId(newTouchId), intertableObject(newObject) {}
+    TouchLocation(int newTouchId, rt::Handle<rt::Node> newObject)
+        : touchId(newTouchId), intertableObject(newObject) {}
 };
 
 class TouchController : public rt::Behaviour {
     RT_COMPONENT(TouchController)
 
-public:
+  public:
     TouchController() = default;
     TouchController(const TouchController& other);
 
@@ -54,7 +55,7 @@ public:
 
     static void Describe(rt::KindBuilder<TouchController>& k);
 
-private:
+  private:
     std::vector<rt::Collider*> hits_;
 };
 

@@ -34,9 +34,13 @@ constexpr float kUnlimited = std::numeric_limits<float>::infinity();
 const rt::Vec2 kDown{0, -1};
 const rt::Vec2 kUp{0, 1};
 
-void ReleaseDragLock() { *ItemMover::stop = false; }
+void ReleaseDragLock() {
+    *ItemMover::stop = false;
+}
 
-rt::QueryFilter DefaultFilter() { return rt::QueryFilter{rt::Layers::DefaultQueryMask(), true}; }
+rt::QueryFilter DefaultFilter() {
+    return rt::QueryFilter{rt::Layers::DefaultQueryMask(), true};
+}
 
 /// Every sprite renderer on `node` and its descendants, active or not, in subtree order.
 template <class F>
@@ -49,14 +53,18 @@ void ForEachSprite(const rt::Node& node, F&& f) {
     for (size_t i = 0; i < node.ChildCount(); ++i) ForEachSprite(*node.Child(i), f);
 }
 
-bool HoldsInteractable(const rt::Node& n) { return n.GetComponent<Interactable>() != nullptr; }
+bool HoldsInteractable(const rt::Node& n) {
+    return n.GetComponent<Interactable>() != nullptr;
+}
 
 }  // namespace
 
 void PlayEffectOnSoundManager(const AudioClipPtr& clip, const rt::Component& who) {
     if (!clip) return;
-    if (SoundManager* sm = SoundManager::instance->Get()) sm->PlayEffect(clip);
-    else rt::Log::Warning(who.Describe() + ": the scene has no SoundManager; a sound is not played");
+    if (SoundManager* sm = SoundManager::instance->Get())
+        sm->PlayEffect(clip);
+    else
+        rt::Log::Warning(who.Describe() + ": the scene has no SoundManager; a sound is not played");
 }
 
 Interactable::Interactable(const Interactable& other)
@@ -113,8 +121,10 @@ void Interactable::Start() {
     if (setMySpriteOnReset)
         if (auto* own = node.GetComponent<rt::SpriteRenderer>()) initSprite = own->picture;
     initSortingOrder = GetLowesetSortingOrder();
-    if (auto* first = node.GetComponentInChildren<rt::SpriteRenderer>()) boundsArea = first->Bounds().Size().x;
-    else rt::Log::Warning(Component::Describe() + ": no sprite in the object; it cannot be seen or sorted");
+    if (auto* first = node.GetComponentInChildren<rt::SpriteRenderer>())
+        boundsArea = first->Bounds().Size().x;
+    else
+        rt::Log::Warning(Component::Describe() + ": no sprite in the object; it cannot be seen or sorted");
     if (isLoopType) {
         auto* source = node.AddComponent<rt::AudioSource>();
         source->playOnAwake = false;
@@ -128,14 +138,19 @@ void Interactable::Start() {
 // ---------------------------------------------------------------------------------------------------
 // Pick-up, release, sounds
 
-void Interactable::StartAction() { OnTouchDown.Raise(); }
+void Interactable::StartAction() {
+    OnTouchDown.Raise();
+}
 
-void Interactable::EndAction() { OnTouchEnded.Raise(); }
+void Interactable::EndAction() {
+    OnTouchEnded.Raise();
+}
 
 void Interactable::PlayARandomPlaceOrItemSound(const std::vector<AudioClipPtr>& PODSounds, bool isLoop,
                                                rt::AudioSource* mySource) {
     if (!PODSounds.empty()) {
-        const AudioClipPtr& clip = PODSounds[static_cast<size_t>(rt::Random::Game().Range(0, static_cast<int>(PODSounds.size())))];
+        const AudioClipPtr& clip =
+            PODSounds[static_cast<size_t>(rt::Random::Game().Range(0, static_cast<int>(PODSounds.size())))];
         if (isLoop) {
             if (mySource) {
                 mySource->clip = clip;
@@ -152,7 +167,8 @@ void Interactable::PlayARandomPlaceOrItemSound(const std::vector<AudioClipPtr>& 
         return;
     }
     const auto n = static_cast<int>(arrayOfObjectPlacedSounds.size());
-    PlayEffectOnSoundManager(arrayOfObjectPlacedSounds[static_cast<size_t>(rt::Random::Game().Range(0, n))], *this);
+    PlayEffectOnSoundManager(arrayOfObjectPlacedSounds[static_cast<size_t>(rt::Random::Game().Range(0, n))],
+                             *this);
 }
 
 void Interactable::PlayLoopSound() {
@@ -234,7 +250,9 @@ void Interactable::EnableInnerAreas() {
         if (rt::Collider* c = area->myCollider2D.Get()) c->SetEnabled(true);
 }
 
-rt::Animator* Interactable::OwnAnimator() const { return GetNode().GetComponent<rt::Animator>(); }
+rt::Animator* Interactable::OwnAnimator() const {
+    return GetNode().GetComponent<rt::Animator>();
+}
 
 void Interactable::PlayState(rt::Animator* animator, const std::shared_ptr<rt::AnimationClip>& clip) {
     if (animator && clip) animator->Play(clip->name);
@@ -247,12 +265,14 @@ void Interactable::SnapSetup(PlacingObjectData& area, rt::Node& point) {
     ChildOfPAO = true;
     node.SetLocalScale(originalScale);
     node.SetLocalRotation(originalRotation);
-    if (!area.SetMeAfterPlacing) ChangeMySortingOrderAccordingToPlace(area.getSortingOrderToPlace(), "Default");
+    if (!area.SetMeAfterPlacing)
+        ChangeMySortingOrderAccordingToPlace(area.getSortingOrderToPlace(), "Default");
     EnableInnerAreas();
 }
 
 void Interactable::FinishSnap(PlacingObjectData* area, rt::Node* point, bool releaseFirst) {
-    if (area && area->SetMeAfterPlacing) ChangeMySortingOrderAccordingToPlace(area->getSortingOrderToPlace(), "Default");
+    if (area && area->SetMeAfterPlacing)
+        ChangeMySortingOrderAccordingToPlace(area->getSortingOrderToPlace(), "Default");
     if (releaseFirst) ReleaseDragLock();
     if (area) area->OnObjectPlaced.Raise(point);
     if (!releaseFirst) ReleaseDragLock();
@@ -264,7 +284,8 @@ void Interactable::PlayAreaClip(PlacingObjectData& area) {
         PlayState(owner, area.clipToPlay);
         area.ForOnceTimeCalling = false;
         if (owner)
-            if (auto* item = owner->GetNode().GetComponent<Interactable>()) item->isAllowToChangeAnimation = false;
+            if (auto* item = owner->GetNode().GetComponent<Interactable>())
+                item->isAllowToChangeAnimation = false;
     } else {
         PlayState(OwnAnimator(), area.clipToPlay);
     }
@@ -330,8 +351,10 @@ void Interactable::SnapAtDropPoint(PlacingObjectData& area, int pointIndex) {
     rt::Handle<PlacingObjectData> a(&area);
     rt::Handle<rt::Node> p(&point);
     rt::Tween::Move(node, point.Position(), kSnapTime).OnComplete([self, a, p] {
-        if (Interactable* me = self.Get()) me->FinishSnap(a.Get(), p.Get(), false);
-        else ReleaseDragLock();
+        if (Interactable* me = self.Get())
+            me->FinishSnap(a.Get(), p.Get(), false);
+        else
+            ReleaseDragLock();
     });
     if (area.isTouchedObjectReset) {
         rt::Tween::Scale(node, 0.0f, kSnapTime).OnComplete([self] {
@@ -347,7 +370,8 @@ void Interactable::SnapAtDropPoint(PlacingObjectData& area, int pointIndex) {
         rt::Tween::KillAll(node);
         node.SetLocalPosition(rt::Vec3{});
         PlayState(area.GetNode().GetComponent<rt::Animator>(), animationToTrigger);
-        if (auto* other = area.GetNode().GetComponent<Interactable>()) other->isAllowToChangeAnimation = false;
+        if (auto* other = area.GetNode().GetComponent<Interactable>())
+            other->isAllowToChangeAnimation = false;
         FinishSnap(&area, &point, false);
     }
     lastInteractedWithObject = &area.GetNode();
@@ -361,8 +385,10 @@ void Interactable::SnapFromRay(PlacingObjectData& area, int pointIndex) {
     rt::Handle<PlacingObjectData> a(&area);
     rt::Handle<rt::Node> p(&point);
     rt::Tween::LocalMove(node, rt::Vec3{}, kSnapTime).OnComplete([self, a, p] {
-        if (Interactable* me = self.Get()) me->FinishSnap(a.Get(), p.Get(), true);
-        else ReleaseDragLock();
+        if (Interactable* me = self.Get())
+            me->FinishSnap(a.Get(), p.Get(), true);
+        else
+            ReleaseDragLock();
     });
     if (area.isTouchedObjectReset) {
         rt::Log::Info("Check 2");
@@ -484,7 +510,8 @@ void Interactable::DetectNearestGround(bool onGround) {
     if (!nearest) {
         // No floor line to land on: stay where dropped, in its depth among neighbours, and let the
         // next drag start.
-        rt::Log::Warning(Component::Describe() + ": no floor line within 100 units below; left where it was dropped");
+        rt::Log::Warning(Component::Describe() +
+                         ": no floor line within 100 units below; left where it was dropped");
         EnableInnerAreas();
         ChangeMySortingOrderAccordingToWorld();
         ReleaseDragLock();
@@ -529,7 +556,8 @@ int Interactable::GetHighestSortingOrderTapping() const {
             any = true;
         }
         // Parts of the object count when visible; nested interactables compete on their own.
-        if (!HoldsInteractable(s.GetNode()) && s.color.a > 0 && s.sortingOrder > value) value = s.sortingOrder;
+        if (!HoldsInteractable(s.GetNode()) && s.color.a > 0 && s.sortingOrder > value)
+            value = s.sortingOrder;
     });
     return value;
 }
@@ -608,7 +636,8 @@ void Interactable::ChangeMySortingOrderAccordingToWorld() {
     // Highest first; equal heights keep the order they were found in.
     s.byHeight.clear();
     for (size_t i = 0; i < s.group.size(); ++i) s.byHeight.emplace_back(s.group[i].first->Position().y, i);
-    std::stable_sort(s.byHeight.begin(), s.byHeight.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(s.byHeight.begin(), s.byHeight.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
 
     MainScript* main = MainScript::instance->Get();
     int order = main ? main->minimumSortingOrderForScene : 0;
@@ -616,7 +645,8 @@ void Interactable::ChangeMySortingOrderAccordingToWorld() {
         auto [n, item] = s.group[entry.second];
         if (n == selected || item->ChildOfPAO) continue;
         // Characters go by their own rule: never while they wait in the character bar.
-        bool free = !n->CompareTag("Character") || (item->HoldsCharacterManager() && !item->IsInCharacterBar());
+        bool free =
+            !n->CompareTag("Character") || (item->HoldsCharacterManager() && !item->IsInCharacterBar());
         if (!free) continue;
         item->ChangeMySortingOrderAccordingToGround(order, "Default");
         order = item->GetHighestSortingOrder() + 1;

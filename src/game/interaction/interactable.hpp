@@ -50,7 +50,7 @@ using AudioClipPtr = std::shared_ptr<rt::AudioClip>;
 class Interactable : public rt::Behaviour {
     RT_COMPONENT(Interactable)
 
-public:
+  public:
     Interactable() = default;
     /// A copy keeps the configuration and the snapshot; event listeners stay with the original.
     Interactable(const Interactable& other);
@@ -97,7 +97,8 @@ public:
     // ---- Pick-up and release.
     void StartAction();
     void EndAction();
-    void PlayARandomPlaceOrItemSound(const std::vector<AudioClipPtr>& PODSounds, bool isLoop, rt::AudioSource* mySource);
+    void PlayARandomPlaceOrItemSound(const std::vector<AudioClipPtr>& PODSounds, bool isLoop,
+                                     rt::AudioSource* mySource);
     void PlayLoopSound();
     void StopLoopSound();
     /// Puts the object back to its start and releases the drag lock.
@@ -141,7 +142,7 @@ public:
     static void Describe(rt::KindBuilder<Interactable>& k);
     // Subclasses describe themselves with k.Base<Interactable>(), which brings these fields along.
 
-protected:
+  protected:
     /// Enables the colliders of the placing areas on this object's active descendants.
     void EnableInnerAreas();
     /// The common setup of a snap onto `point` of `area`: sound, parent, flags, scale, rotation, and
@@ -157,7 +158,7 @@ protected:
     /// The Animator on this object, or null.
     rt::Animator* OwnAnimator() const;
 
-private:
+  private:
     void DropIntoOpenArea(PlacingObjectData& area, const rt::Node* fallOnto);
     void SnapAtDropPoint(PlacingObjectData& area, int pointIndex);
     void SnapFromRay(PlacingObjectData& area, int pointIndex);

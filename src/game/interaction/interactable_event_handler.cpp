@@ -15,7 +15,9 @@ InteractableEventHandler::InteractableEventHandler(const InteractableEventHandle
       grainPS(other.grainPS),
       soundToPlay(other.soundToPlay) {}
 
-void InteractableEventHandler::Start() { initialAngle = GetNode().Euler().z; }
+void InteractableEventHandler::Start() {
+    initialAngle = GetNode().Euler().z;
+}
 
 void InteractableEventHandler::OnEnable() {
     auto* item = GetNode().GetComponent<Interactable>();

@@ -22,7 +22,7 @@ namespace game {
 class InteractableEventHandler : public rt::Behaviour {
     RT_COMPONENT(InteractableEventHandler)
 
-public:
+  public:
     InteractableEventHandler() = default;
     InteractableEventHandler(const InteractableEventHandler& other);
 
@@ -42,7 +42,7 @@ public:
 
     static void Describe(rt::KindBuilder<InteractableEventHandler>& k);
 
-private:
+  private:
     rt::Tween tilt_;
 };
 

@@ -35,17 +35,21 @@ PlacingObjectData::~PlacingObjectData() = default;
 
 int PlacingObjectData::getSortingOrderToPlace() {
     if (!isManualMode)
-        if (rt::SpriteRenderer* ref = objectForReference_SP.Get()) sortingOrderOfPlacingObject = ref->sortingOrder + 1;
+        if (rt::SpriteRenderer* ref = objectForReference_SP.Get())
+            sortingOrderOfPlacingObject = ref->sortingOrder + 1;
     return sortingOrderOfPlacingObject;
 }
 
 std::string PlacingObjectData::getSortingLayerNameToPlace() {
     if (!isManualMode)
-        if (rt::SpriteRenderer* ref = objectForReference_SP.Get()) sortingLayerNameOfPlacingObject = ref->sortingLayerName;
+        if (rt::SpriteRenderer* ref = objectForReference_SP.Get())
+            sortingLayerNameOfPlacingObject = ref->sortingLayerName;
     return sortingLayerNameOfPlacingObject;
 }
 
-void PlacingObjectData::PlayObjectPlacedEvent(rt::Node* pointObject) { OnObjectPlaced.Raise(pointObject); }
+void PlacingObjectData::PlayObjectPlacedEvent(rt::Node* pointObject) {
+    OnObjectPlaced.Raise(pointObject);
+}
 
 void PlacingObjectData::StopLoopSound() {
     if (rt::AudioSource* source = myAudioSource.Get()) {
@@ -66,12 +70,14 @@ void PlacingObjectData::OnEnable() {
         for (size_t i = 0; i < node.ChildCount(); ++i) arrayOfPoints.emplace_back(node.Child(i));
     }
     if (!isManualMode)
-        if (rt::SpriteRenderer* ref = objectForReference_SP.Get()) sortingOrderOfPlacingObject = ref->sortingOrder + 1;
+        if (rt::SpriteRenderer* ref = objectForReference_SP.Get())
+            sortingOrderOfPlacingObject = ref->sortingOrder + 1;
     if (UseAnimattorOfParent && FirstPointHoldsSomething()) {
         rt::Log::Info("here");
         ForOnceTimeCalling = false;
         if (rt::Animator* owner = MyParent.Get()) {
-            if (auto* item = owner->GetNode().GetComponent<Interactable>()) item->isAllowToChangeAnimation = false;
+            if (auto* item = owner->GetNode().GetComponent<Interactable>())
+                item->isAllowToChangeAnimation = false;
             if (clipToPlay) owner->Play(clipToPlay->name);
         }
     }
@@ -80,8 +86,10 @@ void PlacingObjectData::OnEnable() {
 void PlacingObjectData::Start() {
     rt::Collider* own = GetNode().GetComponent<rt::Collider>();
     myCollider2D = own;
-    if (own) own->SetTrigger(true);
-    else rt::Log::Warning(Component::Describe() + ": a placing area without a collider takes no drops");
+    if (own)
+        own->SetTrigger(true);
+    else
+        rt::Log::Warning(Component::Describe() + ": a placing area without a collider takes no drops");
     ForOnceTimeCalling = true;
     if (isLoopType) {
         auto* source = GetNode().AddComponent<rt::AudioSource>();

@@ -33,7 +33,7 @@ using ObjectPlacedTo = rt::Event<rt::Node*>;
 class PlacingObjectData : public rt::Behaviour {
     RT_COMPONENT(PlacingObjectData)
 
-public:
+  public:
     PlacingObjectData() = default;
     /// A copy keeps the configuration; OnObjectPlaced listeners stay with the original.
     PlacingObjectData(const PlacingObjectData& other);
@@ -79,7 +79,7 @@ public:
 
     static void Describe(rt::KindBuilder<PlacingObjectData>& k);
 
-private:
+  private:
     bool FirstPointHoldsSomething() const;
 };
 

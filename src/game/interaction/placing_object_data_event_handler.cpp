@@ -15,8 +15,10 @@ rt::Animator* AnimatorOf(const rt::Handle<rt::Node>& n) {
 
 void PlacingObjectDataEventHandler::Start() {
     if (GetNode().ChildCount() == 0 || !AnimatorOf(character)) {
-        rt::Log::Warning(Component::Describe() + (GetNode().ChildCount() == 0 ? ": no holder child" : ": the character has no Animator") +
-                         "; instruments play nothing");
+        rt::Log::Warning(
+            Component::Describe() +
+            (GetNode().ChildCount() == 0 ? ": no holder child" : ": the character has no Animator") +
+            "; instruments play nothing");
     }
 }
 
@@ -39,7 +41,8 @@ void PlacingObjectDataEventHandler::Update() {
 }
 
 void PlacingObjectDataEventHandler::Describe(rt::KindBuilder<PlacingObjectDataEventHandler>& k) {
-    k.Field("check", &PlacingObjectDataEventHandler::check).Field("character", &PlacingObjectDataEventHandler::character);
+    k.Field("check", &PlacingObjectDataEventHandler::check)
+        .Field("character", &PlacingObjectDataEventHandler::character);
 }
 
 }  // namespace game

@@ -11,7 +11,7 @@ namespace game {
 class PlacingObjectDataEventHandler : public rt::Behaviour {
     RT_COMPONENT(PlacingObjectDataEventHandler)
 
-public:
+  public:
     PlacingObjectDataEventHandler() = default;
     PlacingObjectDataEventHandler(const PlacingObjectDataEventHandler& other) = default;
 

@@ -11,7 +11,8 @@ rt::ClassStatic<rt::Handle<SoundManager>> SoundManager::instance{};
 
 void SoundManager::Awake() {
     instance = rt::Handle<SoundManager>(this);
-    if (!effectSource) rt::Log::Warning(Component::Describe() + ": effectSource is not set; one-shots are silent");
+    if (!effectSource)
+        rt::Log::Warning(Component::Describe() + ": effectSource is not set; one-shots are silent");
     if (!loopSource) rt::Log::Warning(Component::Describe() + ": loopSource is not set; loops are silent");
 }
 

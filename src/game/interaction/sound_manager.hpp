@@ -23,7 +23,7 @@ namespace game {
 class SoundManager : public rt::Behaviour {
     RT_COMPONENT(SoundManager)
 
-public:
+  public:
     using Clip = std::shared_ptr<rt::AudioClip>;
 
     SoundManager() = default;

@@ -11,7 +11,7 @@ namespace game::test {
 namespace {
 
 class CameraTest : public PlayroomTest {
-protected:
+  protected:
     float CamX() const { return room.camera->GetNode().Position().x; }
     /// A swipe by `dx` screen pixels starting at the screen's centre, then a release.
     void Swipe(float dx) {

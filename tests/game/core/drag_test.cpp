@@ -5,6 +5,7 @@
 #include "game/core/game_manager.hpp"
 #include "game/core/item_mover.hpp"
 #include "playroom.hpp"
+#include "runtime/anim/animator.hpp"
 #include "runtime/render/sprite_renderer.hpp"
 #include "runtime/scene/node.hpp"
 
@@ -12,7 +13,7 @@ namespace game::test {
 namespace {
 
 class DragTest : public PlayroomTest {
-protected:
+  protected:
     rt::Node& Cup() { return room.cup->GetNode(); }
     rt::Node& Ball() { return room.ball->GetNode(); }
     rt::Node* Selected() { return ItemMover::selectedItem->Get(); }
@@ -23,7 +24,8 @@ protected:
 
 TEST_F(DragTest, TheDragsRoadFromPressToRest) {
     std::vector<std::string> placed;
-    room.tableArea->OnObjectPlaced.Add([&](rt::Node* point) { placed.push_back(point ? point->Name() : "null"); });
+    room.tableArea->OnObjectPlaced.Add(
+        [&](rt::Node* point) { placed.push_back(point ? point->Name() : "null"); });
 
     // Press: the cup is lifted, leaves its parent, goes to the drag layer and taps.
     room.Press(Cup().Position());
@@ -36,7 +38,8 @@ TEST_F(DragTest, TheDragsRoadFromPressToRest) {
 
     // Move: it follows the finger and is drawn at 0.4 + 0.6 * (y / -2) for y between 0 and -2.
     room.MoveTo({-4, -1.2f, 0}, 3);
-    EXPECT_TRUE(Near(Cup().Position().xy(), rt::Vec2{-4, -1.2f})) << Cup().Position().x << ", " << Cup().Position().y;
+    EXPECT_TRUE(Near(Cup().Position().xy(), rt::Vec2{-4, -1.2f}))
+        << Cup().Position().x << ", " << Cup().Position().y;
     EXPECT_NEAR(Cup().LocalScale().x, 0.76f, 1e-4f);
 
     // Release: nothing happens for 0.05 s.
@@ -124,7 +127,8 @@ TEST_F(DragTest, TheGrabOffsetIsKept) {
 TEST_F(DragTest, OverlappingObjectsGoByTappingOrder) {
     // A second cup in front of the first, half covering it.
     room.Hold();
-    Interactable* front = room.MakeItem("FrontCup", Cup().Position() + rt::Vec3{0.2f, 0, 0}, 0.6f, 0.8f, 9, room.room);
+    Interactable* front =
+        room.MakeItem("FrontCup", Cup().Position() + rt::Vec3{0.2f, 0, 0}, 0.6f, 0.8f, 9, room.room);
     room.Wake();
     room.Frame();
     room.Press(Cup().Position() + rt::Vec3{0.1f, 0, 0});
@@ -133,7 +137,8 @@ TEST_F(DragTest, OverlappingObjectsGoByTappingOrder) {
 
 TEST_F(DragTest, EqualTappingOrdersGoToTheColliderFoundFirst) {
     room.Hold();
-    Interactable* twin = room.MakeItem("Twin", Cup().Position() + rt::Vec3{0.2f, 0, 0}, 0.6f, 0.8f, 0, room.room);
+    Interactable* twin =
+        room.MakeItem("Twin", Cup().Position() + rt::Vec3{0.2f, 0, 0}, 0.6f, 0.8f, 0, room.room);
     room.Wake();
     room.Frame();
     twin->ChangeMySortingOrderAccordingToGround(room.cup->GetLowesetSortingOrder(), "Default");
@@ -188,7 +193,8 @@ TEST_F(DragTest, InputIsBlockedByTheFlagsAndTheDragLock) {
 
 TEST_F(DragTest, APressOnAUiButtonLiftsNothing) {
     room.Hold();
-    Interactable* under = room.MakeItem("UnderButton", room.camera->ScreenToWorld({1220, 660, 10}), 1.5f, 1.5f, 5, room.room);
+    Interactable* under =
+        room.MakeItem("UnderButton", room.camera->ScreenToWorld({1220, 660, 10}), 1.5f, 1.5f, 5, room.room);
     room.Wake();
     room.Frame();
     int clicks = 0;
@@ -248,6 +254,85 @@ TEST_F(DragTest, AReleaseWithNothingHeldOnlyFreesTheCamera) {
     room.Seconds(0.1);
     EXPECT_FALSE(*CameraController::stop);
     EXPECT_EQ(ParentName(Cup()), "Room");
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+/// A character as the characters subsystem will make it, through Interactable's hooks.
+class Kid : public Interactable {
+    RT_COMPONENT(Kid)
+
+  public:
+    std::vector<AudioClipPtr> voices;
+    std::vector<std::string> animationNames;
+    int unfolded = 0;
+    bool HoldsCharacterManager() const override { return true; }
+    std::span<const AudioClipPtr> CharacterVoiceClips() const override { return voices; }
+    void SetMyAnimationName(std::shared_ptr<rt::AnimationClip> anim) override {
+        animationNames.push_back(anim ? anim->name : "");
+    }
+    void RefreshPictureForDrag() override { ++unfolded; }
+};
+
+class CharacterDragTest : public PlayroomTest {
+  protected:
+    CharacterDragTest()
+        : room([this](Playroom& r) {
+              rt::Node* n = r.world.CreateNode("Kid", r.room);
+              n->SetPosition({-6, -2, 0});
+              n->SetTag("Character");
+              r.AddSprite(n, 1, 2, 4);
+              n->AddComponent<rt::BoxCollider>()->SetSize({1, 2});
+              auto* animator = n->AddComponent<rt::Animator>();
+              for (const char* name : {"Stand", "Wave"}) {
+                  auto clip = std::make_shared<rt::AnimationClip>();
+                  clip->name = name;
+                  clip->length = 1;
+                  animator->clips.push_back(clip);
+              }
+              kid = n->AddComponent<Kid>();
+              for (const char* v : {"voice_1.wav", "voice_2.wav", "voice_3.wav", "voice_4.wav"})
+                  kid->voices.push_back(Playroom::Clip(v));
+              kid->tappingSound = Playroom::Clip("kid_tap.wav");
+          }) {}
+    Kid* kid = nullptr;
+    Playroom room;
+};
+
+TEST_F(CharacterDragTest, ALiftedCharacterSpeaksOneOfItsFirstThreeVoices) {
+    for (int i = 0; i < 30; ++i) {
+        room.Press(kid->GetNode().Position());
+        room.Release();
+        room.Settle();
+    }
+    const int first3 = room.Plays("voice_1.wav") + room.Plays("voice_2.wav") + room.Plays("voice_3.wav");
+    EXPECT_EQ(first3, 30);
+    EXPECT_GT(room.Plays("voice_1.wav"), 0);
+    EXPECT_GT(room.Plays("voice_2.wav"), 0);
+    EXPECT_GT(room.Plays("voice_3.wav"), 0);
+    EXPECT_EQ(room.Plays("voice_4.wav"), 0);
+    EXPECT_EQ(room.Plays("kid_tap.wav"), 0) << "a character speaks instead of tapping";
+}
+
+TEST_F(CharacterDragTest, ThePickUpHandsTheCharacterItsFirstAnimationAndLetsItUnfold) {
+    room.Press(kid->GetNode().Position());
+    EXPECT_EQ(kid->animationNames, std::vector<std::string>{"Stand"});
+    EXPECT_EQ(kid->unfolded, 1);
+    EXPECT_EQ(kid->GetNode().GetComponent<rt::Animator>()->CurrentState(), "Stand");
+}
+
+TEST_F(CharacterDragTest, ACharacterWithoutVoicesIsLiftedSilentlyWithAWarning) {
+    kid->voices.clear();
+    room.Audio().ClearEvents();
+    room.Press(kid->GetNode().Position());
+    EXPECT_EQ(ItemMover::selectedItem->Get(), &kid->GetNode());
+    EXPECT_TRUE(room.Audio().Lines().empty());
+    EXPECT_EQ(log.Texts(rt::LogLevel::Warning),
+              std::vector<std::string>{"Kid on 'Room/Kid': a character without voices is lifted silently"});
 }
 
 }  // namespace

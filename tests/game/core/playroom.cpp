@@ -25,8 +25,8 @@ namespace {
 /// A blank SVG of w x h world units at 100 picture units per world unit.
 std::shared_ptr<rt::Picture> Blank(float w, float h) {
     int pw = static_cast<int>(std::lround(w * 100)), ph = static_cast<int>(std::lround(h * 100));
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(pw) + "\" height=\"" +
-                      std::to_string(ph) + "\"></svg>";
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(pw) +
+                      "\" height=\"" + std::to_string(ph) + "\"></svg>";
     return rt::Picture::FromMemory("blank_" + std::to_string(pw) + "x" + std::to_string(ph) + ".svg", svg);
 }
 
@@ -37,9 +37,13 @@ PlayroomTest::PlayroomTest() {
     rt::Random::Game().Seed(7);
 }
 
-PlayroomTest::~PlayroomTest() { rt::StaticsRegistry::ResetAll(); }
+PlayroomTest::~PlayroomTest() {
+    rt::StaticsRegistry::ResetAll();
+}
 
-std::string ParentName(const rt::Node& n) { return n.Parent() ? n.Parent()->Name() : ""; }
+std::string ParentName(const rt::Node& n) {
+    return n.Parent() ? n.Parent()->Name() : "";
+}
 
 void Playroom::InstallServices() {
     RegisterCoreComponents();
@@ -151,7 +155,8 @@ rt::SpriteRenderer* Playroom::AddSprite(rt::Node* n, float w, float h, int order
     return s;
 }
 
-Interactable* Playroom::MakeItem(const std::string& name, rt::Vec3 pos, float w, float h, int order, rt::Node* parent) {
+Interactable* Playroom::MakeItem(const std::string& name, rt::Vec3 pos, float w, float h, int order,
+                                 rt::Node* parent) {
     rt::Node* n = world.CreateNode(name, parent);
     n->SetPosition(pos);
     AddSprite(n, w, h, order);
@@ -159,8 +164,8 @@ Interactable* Playroom::MakeItem(const std::string& name, rt::Vec3 pos, float w,
     return n->AddComponent<Interactable>();
 }
 
-PlacingObjectData* Playroom::MakeArea(const std::string& name, rt::Vec3 pos, rt::Vec2 size, const std::vector<float>& points,
-                                      rt::Node* parent) {
+PlacingObjectData* Playroom::MakeArea(const std::string& name, rt::Vec3 pos, rt::Vec2 size,
+                                      const std::vector<float>& points, rt::Node* parent) {
     rt::Node* n = world.CreateNode(name, parent);
     n->SetPosition(pos);
     auto* box = n->AddComponent<rt::BoxCollider>();
@@ -183,9 +188,13 @@ rt::Node* Playroom::MakeGround(const std::string& name, rt::Vec3 pos, float widt
     return n;
 }
 
-void Playroom::Seconds(double seconds) { Frames(static_cast<int>(std::ceil(seconds / kDt - 1e-9))); }
+void Playroom::Seconds(double seconds) {
+    Frames(static_cast<int>(std::ceil(seconds / kDt - 1e-9)));
+}
 
-rt::Vec2 Playroom::Screen(rt::Vec3 w) const { return camera->WorldToScreen(w).xy(); }
+rt::Vec2 Playroom::Screen(rt::Vec3 w) const {
+    return camera->WorldToScreen(w).xy();
+}
 
 void Playroom::Press(rt::Vec3 at) {
     pointer = Screen(at);
@@ -218,7 +227,8 @@ void Playroom::Settle(double maxSeconds) {
     // The release waits 0.05 s before the drop starts; then tweens run until the object rests.
     Seconds(0.1);
     int frames = static_cast<int>(maxSeconds / kDt);
-    for (int i = 0; i < frames && (rt::TweenService::Of(world).ActiveCount() > 0 || *ItemMover::stop); ++i) Frame();
+    for (int i = 0; i < frames && (rt::TweenService::Of(world).ActiveCount() > 0 || *ItemMover::stop); ++i)
+        Frame();
 }
 
 void Playroom::TapScreen(rt::Vec2 pixel) {

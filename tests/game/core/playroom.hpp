@@ -42,7 +42,7 @@
 namespace game::test {
 
 class Playroom {
-public:
+  public:
     using Action = rt::InputService::PointerAction;
     static constexpr double kDt = 1.0 / 60;
 
@@ -61,10 +61,11 @@ public:
     /// A sprite of w x h world units at `order`.
     rt::SpriteRenderer* AddSprite(rt::Node* n, float w, float h, int order);
     /// A free-standing interactable on a box collider of its sprite's size.
-    Interactable* MakeItem(const std::string& name, rt::Vec3 pos, float w, float h, int order, rt::Node* parent);
+    Interactable* MakeItem(const std::string& name, rt::Vec3 pos, float w, float h, int order,
+                           rt::Node* parent);
     /// A placing area with a trigger box and `points` snap points at the given local x offsets.
-    PlacingObjectData* MakeArea(const std::string& name, rt::Vec3 pos, rt::Vec2 size, const std::vector<float>& points,
-                                rt::Node* parent);
+    PlacingObjectData* MakeArea(const std::string& name, rt::Vec3 pos, rt::Vec2 size,
+                                const std::vector<float>& points, rt::Node* parent);
     rt::Node* MakeGround(const std::string& name, rt::Vec3 pos, float width, rt::Node* parent);
     void Hold() { world.SuspendWaking(); }
     void Wake() { world.ResumeWaking(); }
@@ -122,19 +123,21 @@ public:
     rt::UiButton* settingsButton = nullptr;
     rt::Vec2 settingsButtonPixel{1220, 660};
 
-private:
+  private:
     void InstallServices();
 };
 
 /// Puts every class-wide static back (each test starts clean) and quiets the log to captures.
 class PlayroomTest : public ::testing::Test {
-protected:
+  protected:
     PlayroomTest();
     ~PlayroomTest() override;
     rt::LogCapture log;
 };
 
-inline bool Near(rt::Vec2 a, rt::Vec2 b, float eps = 1e-3f) { return rt::NearlyEqual(a.x, b.x, eps) && rt::NearlyEqual(a.y, b.y, eps); }
+inline bool Near(rt::Vec2 a, rt::Vec2 b, float eps = 1e-3f) {
+    return rt::NearlyEqual(a.x, b.x, eps) && rt::NearlyEqual(a.y, b.y, eps);
+}
 
 /// The snap point a node hangs on (its parent), by name; "" for a root.
 std::string ParentName(const rt::Node& n);

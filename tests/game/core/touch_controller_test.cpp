@@ -10,7 +10,7 @@ namespace game::test {
 namespace {
 
 class TouchControllerTest : public PlayroomTest {
-protected:
+  protected:
     TouchControllerTest()
         : room([this](Playroom& r) {
               controller = r.world.CreateNode("Selector")->AddComponent<TouchController>();

@@ -16,11 +16,12 @@ namespace game::test {
 namespace {
 
 class TouchEventsTest : public PlayroomTest {
-protected:
+  protected:
     TouchEventsTest() {
         MainScript::OnMouseDown->Add([this](rt::Vec3 p) {
-            heard.push_back("down " + std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y)) +
-                            " " + std::to_string(static_cast<int>(p.z)));
+            heard.push_back("down " + std::to_string(static_cast<int>(p.x)) + " " +
+                            std::to_string(static_cast<int>(p.y)) + " " +
+                            std::to_string(static_cast<int>(p.z)));
         });
         MainScript::OnMouseMoved->Add([this] { heard.push_back("move"); });
         MainScript::OnMouseEnded->Add([this] { heard.push_back("up"); });
@@ -129,9 +130,11 @@ class MainScriptSetupTest : public PlayroomTest {};
 
 TEST_F(MainScriptSetupTest, ABackgroundWithoutASpriteIsNamedInOneWarning) {
     Playroom room([](Playroom& r) { r.mainScript->bgTransform = r.room; });
-    EXPECT_EQ(log.Texts(rt::LogLevel::Warning),
-              (Strings{"MainScript on 'Main': bgTransform 'Room' has no sprite; drags are not limited in height",
-                       "CameraController on 'Camera': the background has no sprite; the camera stays where it is"}));
+    EXPECT_EQ(
+        log.Texts(rt::LogLevel::Warning),
+        (Strings{
+            "MainScript on 'Main': bgTransform 'Room' has no sprite; drags are not limited in height",
+            "CameraController on 'Camera': the background has no sprite; the camera stays where it is"}));
     EXPECT_FLOAT_EQ(*MainScript::maxHeightFromCenter, 0.0f);
 }
 

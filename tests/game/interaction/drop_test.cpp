@@ -1,10 +1,10 @@
 // Drop resolution: where a released object ends up, and that the drag lock is free once it rests.
 #include <gtest/gtest.h>
 
+#include "../core/playroom.hpp"
 #include "game/core/item_mover.hpp"
 #include "game/interaction/interactable.hpp"
 #include "game/interaction/placing_object_data.hpp"
-#include "../core/playroom.hpp"
 #include "runtime/anim/animator.hpp"
 #include "runtime/render/sprite_renderer.hpp"
 #include "runtime/scene/node.hpp"
@@ -21,10 +21,12 @@ std::shared_ptr<rt::AnimationClip> Clip(const std::string& name) {
 }
 
 class DropTest : public PlayroomTest {
-protected:
+  protected:
     rt::Node& Cup() { return room.cup->GetNode(); }
     rt::Node& Ball() { return room.ball->GetNode(); }
-    rt::Node& Point(PlacingObjectData* area, int i) { return *area->arrayOfPoints[static_cast<size_t>(i)].Get(); }
+    rt::Node& Point(PlacingObjectData* area, int i) {
+        return *area->arrayOfPoints[static_cast<size_t>(i)].Get();
+    }
     /// A plain node sitting on a snap point, so the point counts as taken.
     rt::Node* Occupy(rt::Node& point) { return room.world.CreateNode("Occupant", &point); }
     /// The ball is not scaled while dragged, so positions read simply.
@@ -150,7 +152,8 @@ TEST_F(DropTest, WithoutTheDownwardCheckAndNoFloorBelowItStaysWhereDropped) {
     room.Drag(Ball().Position(), {25, 2, 0});
     EXPECT_TRUE(Near(Ball().Position().xy(), rt::Vec2{25, 2}));
     EXPECT_EQ(log.Texts(rt::LogLevel::Warning),
-              std::vector<std::string>{"Interactable on 'Ball': no floor line within 100 units below; left where it was dropped"});
+              std::vector<std::string>{
+                  "Interactable on 'Ball': no floor line within 100 units below; left where it was dropped"});
     EXPECT_FALSE(*ItemMover::stop);
     EXPECT_TRUE(NextPressLifts(room.cup->GetNode()));
 }

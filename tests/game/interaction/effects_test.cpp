@@ -1,11 +1,12 @@
 // Pick-up effects, the sound manager, and the placed sounds of objects and areas.
 #include <gtest/gtest.h>
 
+#include "../core/playroom.hpp"
+#include "game/core/item_mover.hpp"
 #include "game/interaction/interactable.hpp"
 #include "game/interaction/interactable_event_handler.hpp"
 #include "game/interaction/placing_object_data.hpp"
 #include "game/interaction/sound_manager.hpp"
-#include "../core/playroom.hpp"
 #include "runtime/render/particle_emitter.hpp"
 #include "runtime/scene/node.hpp"
 
@@ -15,7 +16,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 class EffectsTest : public PlayroomTest {
-protected:
+  protected:
     EffectsTest()
         : room([this](Playroom& r) {
               tilt = r.cup->GetNode().AddComponent<InteractableEventHandler>();
@@ -109,11 +110,26 @@ TEST_F(EffectsTest, TheSoundManagersOneShotsOverlapAndItsLoopIsReplaced) {
 
 TEST_F(EffectsTest, ACheerUpWithNoCheersIsNamedInAWarning) {
     room.sounds->PlayCherUp();
-    EXPECT_EQ(log.Texts(rt::LogLevel::Warning), (Strings{"SoundManager on 'Sounds': arrayOfCheerUps is empty; no cheer-up to play"}));
+    EXPECT_EQ(log.Texts(rt::LogLevel::Warning),
+              (Strings{"SoundManager on 'Sounds': arrayOfCheerUps is empty; no cheer-up to play"}));
+}
+
+TEST_F(EffectsTest, ACopyOfAnObjectHasItsOwnListeners) {
+    rt::Node* copy = room.world.Instantiate(room.cup->GetNode(), room.room);
+    copy->SetName("CupCopy");
+    copy->SetPosition({-7, 2, 0});
+    room.Frame();
+    room.Press(copy->Position());
+    ASSERT_EQ(ItemMover::selectedItem->Get(), copy);
+    room.Seconds(0.6);
+    EXPECT_NEAR(copy->Euler().z, 45.0f, 1e-3f);
+    EXPECT_NEAR(Angle(), 0.0f, 1e-3f) << "the original does not hear the copy's pick-up";
+    EXPECT_FALSE(sparkle->IsEmitting());
+    EXPECT_TRUE(copy->GetComponentInChildren<rt::ParticleEmitter>()->IsEmitting());
 }
 
 class PlacedSoundTest : public PlayroomTest {
-protected:
+  protected:
     Playroom room;
 };
 

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "../core/playroom.hpp"
 #include "game/core/item_mover.hpp"
 #include "game/interaction/interactable.hpp"
 #include "game/interaction/placing_object_data.hpp"
-#include "../core/playroom.hpp"
 #include "runtime/core/random.hpp"
 #include "runtime/scene/node.hpp"
 
@@ -15,14 +15,15 @@ namespace game::test {
 namespace {
 
 class MonkeyTest : public PlayroomTest {
-protected:
+  protected:
     MonkeyTest()
         : room([this](Playroom& r) {
               // More to play with: a few more objects, an area inside a tray, a second floor line.
               items = {r.cup, r.ball};
               const char* names[] = {"Apple", "Teddy", "Book", "Spoon"};
               for (int i = 0; i < 4; ++i) {
-                  Interactable* it = r.MakeItem(names[i], {-6.0f + 3.5f * static_cast<float>(i), -3.1f, 0}, 0.6f, 0.6f, 5, r.room);
+                  Interactable* it = r.MakeItem(names[i], {-6.0f + 3.5f * static_cast<float>(i), -3.1f, 0},
+                                                0.6f, 0.6f, 5, r.room);
                   it->isAlreadyOnGround = true;
                   it->isCheckDownwards = i != 2;
                   it->arrayOfAreasToCollideWith = {r.tableArea->GetNode().GetComponent<rt::Collider>(),
@@ -30,7 +31,8 @@ protected:
                                                    r.shelfArea->GetNode().GetComponent<rt::Collider>()};
                   items.push_back(it);
               }
-              PlacingObjectData* tray = r.MakeArea("TraySpot", {-6, -2.9f, 0}, {0.4f, 0.3f}, {0}, &items[2]->GetNode());
+              PlacingObjectData* tray =
+                  r.MakeArea("TraySpot", {-6, -2.9f, 0}, {0.4f, 0.3f}, {0}, &items[2]->GetNode());
               r.cup->arrayOfAreasToCollideWith.emplace_back(tray->GetNode().GetComponent<rt::Collider>());
               r.MakeGround("Rug", {8, -2.5f, 0}, 4, r.room);
           }) {
@@ -43,19 +45,23 @@ protected:
         rt::Node& n = it->GetNode();
         const rt::Vec3 p = n.Position();
         if (std::fabs(p.x) > 18 || std::fabs(p.y) > 5)
-            return ::testing::AssertionFailure() << n.Name() << " is outside the background at " << p.x << ", " << p.y;
+            return ::testing::AssertionFailure()
+                   << n.Name() << " is outside the background at " << p.x << ", " << p.y;
         rt::Node* parent = n.Parent();
         auto* area = parent ? parent->GetComponent<PlacingObjectData>() : nullptr;
-        auto* pointOf = parent && parent->Parent() ? parent->Parent()->GetComponent<PlacingObjectData>() : nullptr;
+        auto* pointOf =
+            parent && parent->Parent() ? parent->Parent()->GetComponent<PlacingObjectData>() : nullptr;
         if (area || pointOf) {
-            if (!it->ChildOfPAO) return ::testing::AssertionFailure() << n.Name() << " is in an area without ChildOfPAO";
+            if (!it->ChildOfPAO)
+                return ::testing::AssertionFailure() << n.Name() << " is in an area without ChildOfPAO";
             if (pointOf && !rt::NearlyEqual(n.LocalPosition(), rt::Vec3{}, 1e-3f))
                 return ::testing::AssertionFailure() << n.Name() << " hangs off its point " << parent->Name();
             return ::testing::AssertionSuccess();
         }
         for (rt::Node* g : room.world.FindAllWithTag("Ground"))
             if (std::fabs(p.y - g->Position().y) <= 0.2f + 1e-3f) return ::testing::AssertionSuccess();
-        if (rt::NearlyEqual(p, starts[i].first, 1e-3f) && parent == starts[i].second) return ::testing::AssertionSuccess();
+        if (rt::NearlyEqual(p, starts[i].first, 1e-3f) && parent == starts[i].second)
+            return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << n.Name() << " rests at " << p.x << ", " << p.y << " under "
                                              << (parent ? parent->Path() : std::string("no parent"));
     }
@@ -76,8 +82,11 @@ TEST_F(MonkeyTest, TwentyThousandRandomEventsLeaveEverythingSettled) {
                 // Mostly at an object, sometimes anywhere on the screen.
                 rt::Vec2 at{monkey.Range(0.0f, 1280.0f), monkey.Range(0.0f, 720.0f)};
                 if (roll < 50) {
-                    rt::Node& target = items[static_cast<size_t>(monkey.Range(0, static_cast<int>(items.size())))]->GetNode();
-                    at = room.Screen(target.Position()) + rt::Vec2{monkey.Range(-8.0f, 8.0f), monkey.Range(-8.0f, 8.0f)};
+                    rt::Node& target =
+                        items[static_cast<size_t>(monkey.Range(0, static_cast<int>(items.size())))]
+                            ->GetNode();
+                    at = room.Screen(target.Position()) +
+                         rt::Vec2{monkey.Range(-8.0f, 8.0f), monkey.Range(-8.0f, 8.0f)};
                 }
                 room.pointer = at;
                 room.input->InjectPointer(Playroom::Action::Down, at);
@@ -87,7 +96,8 @@ TEST_F(MonkeyTest, TwentyThousandRandomEventsLeaveEverythingSettled) {
             room.pointer = room.pointer + rt::Vec2{monkey.Range(-90.0f, 90.0f), monkey.Range(-60.0f, 60.0f)};
             room.input->InjectPointer(Playroom::Action::Move, room.pointer);
         } else {
-            room.input->InjectPointer(roll < 97 ? Playroom::Action::Up : Playroom::Action::Cancel, room.pointer);
+            room.input->InjectPointer(roll < 97 ? Playroom::Action::Up : Playroom::Action::Cancel,
+                                      room.pointer);
             down = false;
         }
         room.Frames(1 + (roll % 7 == 0 ? monkey.Range(0, 12) : 0));

@@ -1,10 +1,10 @@
 // Placing areas: their points, the order they hand out, their owner's animation, the instrument holder.
 #include <gtest/gtest.h>
 
+#include "../core/playroom.hpp"
 #include "game/interaction/interactable.hpp"
 #include "game/interaction/placing_object_data.hpp"
 #include "game/interaction/placing_object_data_event_handler.hpp"
-#include "../core/playroom.hpp"
 #include "runtime/anim/animator.hpp"
 #include "runtime/render/sprite_renderer.hpp"
 #include "runtime/scene/node.hpp"
@@ -21,7 +21,7 @@ std::shared_ptr<rt::AnimationClip> Clip(const std::string& name) {
 }
 
 class PlacingAreaTest : public PlayroomTest {
-protected:
+  protected:
     Playroom room;
 };
 
@@ -70,7 +70,8 @@ TEST_F(PlacingAreaTest, AnAreaWithoutAColliderSaysSo) {
     room.Wake();
     room.Frame();
     EXPECT_EQ(log.Texts(rt::LogLevel::Warning),
-              std::vector<std::string>{"PlacingObjectData on 'Room/Cloud': a placing area without a collider takes no drops"});
+              std::vector<std::string>{
+                  "PlacingObjectData on 'Room/Cloud': a placing area without a collider takes no drops"});
 }
 
 TEST_F(PlacingAreaTest, AnOwnerSentIntoItsClipByAnObjectAtTheStartStaysUntilADropSendsItAgain) {
@@ -110,7 +111,7 @@ TEST_F(PlacingAreaTest, AnOwnerSentIntoItsClipByAnObjectAtTheStartStaysUntilADro
 }
 
 class InstrumentTest : public PlayroomTest {
-protected:
+  protected:
     InstrumentTest()
         : room([this](Playroom& r) {
               rt::Node* kid = r.world.CreateNode("Kid", r.room);

@@ -1,10 +1,10 @@
 // Putting objects back to where the scene started them.
 #include <gtest/gtest.h>
 
+#include "../core/playroom.hpp"
 #include "game/core/item_mover.hpp"
 #include "game/interaction/interactable.hpp"
 #include "game/interaction/placing_object_data.hpp"
-#include "../core/playroom.hpp"
 #include "runtime/render/sprite_renderer.hpp"
 #include "runtime/scene/node.hpp"
 
@@ -12,7 +12,7 @@ namespace game::test {
 namespace {
 
 class ResetTest : public PlayroomTest {
-protected:
+  protected:
     ResetTest()
         : room([this](Playroom& r) {
               // A plate that starts on the table's first point.
@@ -69,7 +69,8 @@ TEST_F(ResetTest, AnObjectNotInAnAreaGoesBackToItsSpotAndItsStartingOrder) {
     room.Wake();
     room.Frame();
     room.Drag(book->GetNode().Position(), {7, -3, 0});
-    EXPECT_EQ(book->GetNode().GetComponent<rt::SpriteRenderer>()->sortingOrder, 0) << "world-sorted on the floor";
+    EXPECT_EQ(book->GetNode().GetComponent<rt::SpriteRenderer>()->sortingOrder, 0)
+        << "world-sorted on the floor";
     book->ResetMe();
     EXPECT_TRUE(rt::NearlyEqual(book->GetNode().Position(), rt::Vec3{-7, 2, 0}));
     EXPECT_EQ(book->GetNode().GetComponent<rt::SpriteRenderer>()->sortingOrder, 6);
@@ -108,7 +109,8 @@ TEST_F(ResetTest, AStartPlaceTakenWithNothingElseFreeEndsOnItsStartPointWithAWar
     plate->ResetMe();
     room.Settle();
     EXPECT_EQ(Plate().Parent(), &Point(0));
-    EXPECT_EQ(log.Count("Interactable on 'Dish': its start place 'Room/Table/TableArea/TableArea_P0' is taken and no other "
+    EXPECT_EQ(log.Count("Interactable on 'Dish': its start place 'Room/Table/TableArea/TableArea_P0' is "
+                        "taken and no other "
                         "place is free; put back on it"),
               1);
     EXPECT_FALSE(*ItemMover::stop);

@@ -2,10 +2,10 @@
 // kitchen read from JSON plays the drag's road like the scene built in code.
 #include <gtest/gtest.h>
 
+#include "../core/playroom.hpp"
 #include "game/core/item_mover.hpp"
 #include "game/interaction/interactable.hpp"
 #include "game/interaction/placing_object_data.hpp"
-#include "../core/playroom.hpp"
 #include "runtime/data/codecs.hpp"
 #include "runtime/data/data_registration.hpp"
 #include "runtime/data/scene_manager.hpp"
@@ -21,8 +21,9 @@ class SceneDataTest : public PlayroomTest {};
 TEST_F(SceneDataTest, EveryFieldOfTheGameKindsCanBeWrittenByScenes) {
     Playroom room(Playroom::FromData{[](Playroom&) {}});
     const auto& reg = rt::ComponentRegistry::Instance();
-    for (const char* kind : {"MainScript", "ItemMover", "TouchController", "ActionHandler", "CameraController", "Interactable",
-                             "PlacingObjectData", "PlacingObjectDataEventHandler", "InteractableEventHandler", "SoundManager"}) {
+    for (const char* kind :
+         {"MainScript", "ItemMover", "TouchController", "ActionHandler", "CameraController", "Interactable",
+          "PlacingObjectData", "PlacingObjectDataEventHandler", "InteractableEventHandler", "SoundManager"}) {
         const rt::KindInfo* info = reg.Find(kind);
         ASSERT_NE(info, nullptr) << kind;
         for (const rt::FieldInfo* f : reg.AllFields(*info))
@@ -39,11 +40,13 @@ TEST_F(SceneDataTest, AKitchenFromSceneDataPlaysTheDrag) {
     ASSERT_NE(room.camera, nullptr);
     rt::Node* cup = room.world.FindByPath("Room/Cup");
     ASSERT_NE(cup, nullptr);
-    EXPECT_EQ(cup->GetComponent<rt::SpriteRenderer>()->sortingOrder, 1) << "world-sorted from the scene's minimum";
+    EXPECT_EQ(cup->GetComponent<rt::SpriteRenderer>()->sortingOrder, 1)
+        << "world-sorted from the scene's minimum";
 
     room.Drag(cup->Position(), {-2.9f, -1.2f, 0});
     EXPECT_EQ(ParentName(*cup), "Spot3");
-    EXPECT_TRUE(rt::NearlyEqual(cup->Position(), room.world.FindByPath("Room/Table/TableTop/Spot3")->Position()));
+    EXPECT_TRUE(
+        rt::NearlyEqual(cup->Position(), room.world.FindByPath("Room/Table/TableTop/Spot3")->Position()));
     EXPECT_EQ(cup->GetComponent<rt::SpriteRenderer>()->sortingOrder, 3);
     EXPECT_EQ(room.Plays("tap_plastic.wav"), 1);
     EXPECT_EQ(room.Plays("place_chime.wav"), 1);

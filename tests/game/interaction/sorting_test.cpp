@@ -1,9 +1,9 @@
 // Depth sorting: world sorting among touching neighbours by height, place sorting, the order queries.
 #include <gtest/gtest.h>
 
+#include "../core/playroom.hpp"
 #include "game/core/item_mover.hpp"
 #include "game/interaction/interactable.hpp"
-#include "../core/playroom.hpp"
 #include "runtime/render/sprite_renderer.hpp"
 #include "runtime/scene/node.hpp"
 
@@ -14,30 +14,34 @@ namespace {
 class ToyCharacter : public Interactable {
     RT_COMPONENT(ToyCharacter)
 
-public:
+  public:
     bool inBar = false;
     bool HoldsCharacterManager() const override { return true; }
     bool IsInCharacterBar() const override { return inBar; }
 };
 
 class SortingTest : public PlayroomTest {
-protected:
+  protected:
     /// An object of three sprites (itself and two parts) at orders first..first+2, on a box `h` high.
     Interactable* Stack(const std::string& name, rt::Vec3 pos, int first, float h = 2.2f) {
         room.Hold();
         Interactable* it = room.MakeItem(name, pos, 1, h, first, room.room);
-        for (int i = 1; i <= 2; ++i) room.AddSprite(room.world.CreateNode(name + "_part" + std::to_string(i), &it->GetNode()), 0.5f, 0.5f, first + i);
+        for (int i = 1; i <= 2; ++i)
+            room.AddSprite(room.world.CreateNode(name + "_part" + std::to_string(i), &it->GetNode()), 0.5f,
+                           0.5f, first + i);
         room.Wake();
         return it;
     }
     static std::vector<int> Orders(const Interactable* it) {
         std::vector<int> out;
-        for (auto* s : it->GetNode().GetComponentsInChildren<rt::SpriteRenderer>(true)) out.push_back(s->sortingOrder);
+        for (auto* s : it->GetNode().GetComponentsInChildren<rt::SpriteRenderer>(true))
+            out.push_back(s->sortingOrder);
         return out;
     }
     static std::vector<std::string> Layers(const Interactable* it) {
         std::vector<std::string> out;
-        for (auto* s : it->GetNode().GetComponentsInChildren<rt::SpriteRenderer>(true)) out.push_back(s->sortingLayerName);
+        for (auto* s : it->GetNode().GetComponentsInChildren<rt::SpriteRenderer>(true))
+            out.push_back(s->sortingLayerName);
         return out;
     }
     using Ints = std::vector<int>;
@@ -84,7 +88,7 @@ TEST_F(SortingTest, EqualHeightsGoInTheOrderTheyWereFound) {
 
 TEST_F(SortingTest, ObjectsStraightAboveJoinButAreNotSearchedFurther) {
     Interactable* low = Stack("Low", {-7, -2, 0}, 0, 1);
-    Interactable* high = Stack("High", {-7, 2, 0}, 0, 1);         // found by the upward ray
+    Interactable* high = Stack("High", {-7, 2, 0}, 0, 1);             // found by the upward ray
     Interactable* besideHigh = Stack("Beside", {-6.2f, 2, 0}, 9, 1);  // touches High only
     low->ChangeMySortingOrderAccordingToWorld();
     EXPECT_EQ(Orders(high), (Ints{0, 1, 2}));
@@ -124,7 +128,8 @@ TEST_F(SortingTest, CharactersSortOnlyThroughTheirOwnRuleAndNeverInTheBar) {
         n->AddComponent<rt::BoxCollider>()->SetSize({1, 2.2f});
         auto* kid = n->AddComponent<ToyCharacter>();
         kid->inBar = c.inBar;
-        Interactable* top = room.MakeItem(std::string("Top") + (c.inBar ? "Bar" : "Floor"), {c.inBar ? -10.0f : 10.0f, 1, 0}, 1, 2.2f, 7, room.room);
+        Interactable* top = room.MakeItem(std::string("Top") + (c.inBar ? "Bar" : "Floor"),
+                                          {c.inBar ? -10.0f : 10.0f, 1, 0}, 1, 2.2f, 7, room.room);
         room.Wake();
         kid->ChangeMySortingOrderAccordingToWorld();
         EXPECT_EQ(Orders(kid), c.expected);
@@ -166,7 +171,8 @@ TEST_F(SortingTest, GroundSortingShiftsTheWholeObjectAndKeepsItsSpacing) {
     EXPECT_EQ(it->GetHighestSortingOrder(), 9);
     it->ChangeMySortingOrderAccordingToGround(10, "Character_Layer");
     EXPECT_EQ(Orders(it), (Ints{12, 17, 10}));
-    EXPECT_EQ(Layers(it), (std::vector<std::string>{"Character_Layer", "Character_Layer", "Character_Layer"}));
+    EXPECT_EQ(Layers(it),
+              (std::vector<std::string>{"Character_Layer", "Character_Layer", "Character_Layer"}));
 }
 
 TEST_F(SortingTest, TheTappingOrderIgnoresHiddenPartsAndNestedInteractables) {
@@ -183,7 +189,8 @@ TEST_F(SortingTest, TheTappingOrderIgnoresHiddenPartsAndNestedInteractables) {
     EXPECT_EQ(tray->GetHighestSortingOrderTapping(), 5) << "a visible part raises it";
     EXPECT_EQ(cupOnTray->GetHighestSortingOrderTapping(), 9);
     room.Press({-7, 0.2f, 0});
-    EXPECT_EQ(ItemMover::selectedItem->Get(), &cupOnTray->GetNode()) << "the cup wins the press over its tray";
+    EXPECT_EQ(ItemMover::selectedItem->Get(), &cupOnTray->GetNode())
+        << "the cup wins the press over its tray";
 }
 
 TEST_F(SortingTest, AnObjectOnTheFloorIsWorldSortedWhenItStarts) {
