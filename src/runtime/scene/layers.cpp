@@ -1,18 +1,24 @@
 #include "runtime/scene/layers.hpp"
 
 #include <array>
+#include <atomic>
+#include <mutex>
 
 namespace rt {
 namespace {
+// The scene loader resolves layer names on its thread while the game queries layers on the main
+// thread. A published name never changes, so readers only need the count (acquire); adding a name
+// takes the lock and publishes it by bumping the count (release).
 struct LayerTable {
     std::array<std::string, 32> names{};
-    int count = 0;
+    std::atomic<int> count{0};
+    std::mutex adding;
     LayerTable() {
         names[0] = "Default";
         names[1] = "TransparentFX";
         names[2] = "Ignore Raycast";
         names[3] = "UI";
-        count = 4;
+        count.store(4, std::memory_order_release);
     }
 };
 LayerTable& Table() {
@@ -23,7 +29,8 @@ LayerTable& Table() {
 
 int Layers::Find(std::string_view name) {
     LayerTable& t = Table();
-    for (int i = 0; i < t.count; ++i)
+    const int n = t.count.load(std::memory_order_acquire);
+    for (int i = 0; i < n; ++i)
         if (t.names[static_cast<size_t>(i)] == name) return i;
     return -1;
 }
@@ -32,14 +39,19 @@ int Layers::Index(std::string_view name) {
     int i = Find(name);
     if (i >= 0) return i;
     LayerTable& t = Table();
-    if (t.count >= 32) return -1;
-    t.names[static_cast<size_t>(t.count)] = std::string(name);
-    return t.count++;
+    std::lock_guard lock(t.adding);
+    if ((i = Find(name)) >= 0) return i;  // added by another thread meanwhile
+    const int n = t.count.load(std::memory_order_relaxed);
+    if (n >= 32) return -1;
+    t.names[static_cast<size_t>(n)] = std::string(name);
+    t.count.store(n + 1, std::memory_order_release);
+    return n;
 }
 
 std::string Layers::Name(int index) {
-    if (index < 0 || index >= 32) return {};
-    return Table().names[static_cast<size_t>(index)];
+    LayerTable& t = Table();
+    if (index < 0 || index >= t.count.load(std::memory_order_acquire)) return {};
+    return t.names[static_cast<size_t>(index)];
 }
 
 LayerMask Layers::Mask(std::initializer_list<std::string_view> names) {

@@ -1,5 +1,6 @@
 #pragma once
 // Physics layers by name: up to 32, "Default" is layer 0. A layer mask is a bit set of layers.
+// Thread-safe: the scene loader may add and look up names on its thread.
 #include <cstdint>
 #include <initializer_list>
 #include <string>

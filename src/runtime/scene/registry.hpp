@@ -31,12 +31,37 @@ inline uint64_t PackId(ObjectId id) { return (static_cast<uint64_t>(id.index) <<
 using MethodArg = std::variant<std::monostate, bool, int, float, std::string>;
 enum class ArgKind { None, Bool, Int, Float, String };
 
+class Node;
+
+/// A key per C++ type that needs no complete type (the address of a per-type tag), so a handle field
+/// to a class that is only forward-declared still names its target type.
+using TypeKey = const void*;
+namespace detail {
+template <class T> struct TypeTag { static constexpr char id = 0; };
+}  // namespace detail
+template <class T> TypeKey TypeKeyOf() { return &detail::TypeTag<T>::id; }
+
+/// How scene data reads, binds and checks a handle field (Handle<T> or std::vector<Handle<T>>)
+/// without knowing T.
+struct RefAccess {
+    bool list = false;
+    TypeKey target = nullptr;  // T
+    bool toNode = false;       // T is Node
+    /// Whether an object is a T. Null when T was incomplete where the field was described: scene data
+    /// then matches T against the registered kinds and their bases by TypeKey.
+    std::function<bool(const Object&)> accepts;
+    std::function<std::vector<ObjectId>(const void*)> read;
+    std::function<void(void*, const std::vector<ObjectId>&)> write;
+};
+
 struct FieldInfo {
     std::string name;
     std::type_index type = typeid(void);
     std::function<void*(Component&)> address;
     /// Set for reference fields (handles and arrays of handles): rebinds inner references of a copy.
     std::function<void(void*, const RemapTable&)> remap;
+    /// Set for handle fields: lets scene data bind them by object path.
+    std::shared_ptr<const RefAccess> ref;
     template <class M>
     M* Get(Component& c) const { return type == typeid(M) ? static_cast<M*>(address(c)) : nullptr; }
 };
@@ -49,6 +74,7 @@ struct MethodInfo {
 
 struct KindInfo {
     std::string name;
+    TypeKey type = nullptr;  // the C++ class
     const KindInfo* base = nullptr;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;  // own fields, in declaration order
@@ -60,6 +86,38 @@ template <class T> struct IsHandle : std::false_type {};
 template <class T> struct IsHandle<Handle<T>> : std::true_type {};
 template <class T> struct IsHandleVector : std::false_type {};
 template <class T> struct IsHandleVector<std::vector<Handle<T>>> : std::true_type {};
+template <class T> struct HandleTarget {};
+template <class T> struct HandleTarget<Handle<T>> { using type = T; static constexpr bool list = false; };
+template <class T> struct HandleTarget<std::vector<Handle<T>>> { using type = T; static constexpr bool list = true; };
+template <class M>
+std::shared_ptr<const RefAccess> MakeRefAccess() {
+    using T = typename HandleTarget<M>::type;
+    auto r = std::make_shared<RefAccess>();
+    r->list = HandleTarget<M>::list;
+    r->target = TypeKeyOf<T>();
+    r->toNode = std::is_same_v<T, Node>;
+    if constexpr (requires { sizeof(T); }) {
+        r->accepts = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
+    }
+    if constexpr (HandleTarget<M>::list) {
+        r->read = [](const void* p) {
+            std::vector<ObjectId> ids;
+            for (const auto& h : *static_cast<const M*>(p)) ids.push_back(h.Id());
+            return ids;
+        };
+        r->write = [](void* p, const std::vector<ObjectId>& ids) {
+            auto& v = *static_cast<M*>(p);
+            v.assign(ids.size(), {});
+            for (size_t i = 0; i < ids.size(); ++i) v[i].SetId(ids[i]);
+        };
+    } else {
+        r->read = [](const void* p) { return std::vector<ObjectId>{static_cast<const M*>(p)->Id()}; };
+        r->write = [](void* p, const std::vector<ObjectId>& ids) {
+            static_cast<M*>(p)->SetId(ids.empty() ? ObjectId{} : ids.front());
+        };
+    }
+    return r;
+}
 template <class H>
 void RemapOne(H& h, const RemapTable& t) {
     auto it = t.find(PackId(h.Id()));
@@ -103,10 +161,12 @@ public:
         f.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
         if constexpr (detail::IsHandle<M>::value) {
             f.remap = [](void* p, const RemapTable& t) { detail::RemapOne(*static_cast<M*>(p), t); };
+            f.ref = detail::MakeRefAccess<M>();
         } else if constexpr (detail::IsHandleVector<M>::value) {
             f.remap = [](void* p, const RemapTable& t) {
                 for (auto& h : *static_cast<M*>(p)) detail::RemapOne(h, t);
             };
+            f.ref = detail::MakeRefAccess<M>();
         } else if constexpr (requires(M& m, const RemapTable& t) { RemapReferencesIn(m, t); }) {
             // A field type that holds handles inside (a struct, a list of structs) remaps them itself:
             // its header gives a RemapReferencesIn(M&, const RemapTable&) that argument lookup finds.
@@ -145,6 +205,7 @@ public:
         if (const KindInfo* k = Find(T::kKindName)) return *k;
         auto info = std::make_unique<KindInfo>();
         info->name = T::kKindName;
+        info->type = TypeKeyOf<T>();
         if constexpr (std::is_default_constructible_v<T>)
             info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         KindBuilder<T> b(*info, *this);
