@@ -24,7 +24,8 @@
 // counts as gone from that moment, and its exit reaches the other side in the next step (or at the
 // end of the frame, whichever comes first); the components of a destroyed or inactive object get
 // nothing. Deliveries go by pair, in the order of the pair's two registration numbers, lower side
-// first; only active and enabled components are told, each call guarded.
+// first; only active and enabled components are told (started or not yet), each call guarded.
+// Overlaps are looked at once per fixed step: shapes that meet and part between two steps never pair.
 //
 // Pointer. The input service (or the app, or a test) calls FeedPointer once a frame in Stage::Input
 // with the primary pointer's phase and world position:
@@ -32,6 +33,9 @@
 //          gets OnPointerDown on the components of its object;
 //   Held:  that same collider's object gets OnPointerDrag every frame, wherever the pointer is;
 //   Ended: it gets OnPointerUp, wherever the pointer is, and the press is over.
+// A Began while a press is held releases that press first. A press whose collider is destroyed
+// simply ends (its object's components are going and hear nothing). Deliveries go to the active and
+// enabled components of the collider's object, each call guarded.
 // Front-most is decided by a settable ordering (SetInFront): the drawing service installs its draw
 // order (sorting layer, order in layer, z, creation). Without one, the later registration is in front.
 #include <cstdint>
