@@ -8,7 +8,10 @@
 #include "runtime/input/input_replay.hpp"
 #include "runtime/input/input_service.hpp"
 #include "runtime/anim/animation_system.hpp"
+#include "runtime/physics/collider.hpp"
+#include "runtime/physics/physics_world.hpp"
 #include "runtime/render/draw_list.hpp"
+#include "runtime/render/drawable.hpp"
 #include "runtime/render/picture.hpp"
 #include "runtime/render/platform_events.hpp"
 #include "runtime/render/render_components.hpp"
@@ -25,6 +28,14 @@ std::string AssetDirectory() {
     if (const char* env = std::getenv("PLAYHOUSE_ASSETS"); env && *env) return env;
     return PLAYHOUSE_ASSET_DIR;
 }
+
+namespace {
+// The picture a collider is seen through: a drawable on its own object, else the first one below it.
+const Drawable* DrawableOf(const Collider& c) {
+    if (const Drawable* d = c.GetNode().GetComponent<Drawable>()) return d;
+    return c.GetNode().GetComponentInChildren<Drawable>();
+}
+}  // namespace
 
 std::string InstallRuntime(World& world, const RuntimeContext& context) {
     const AppOptions& options = context.options;
@@ -49,6 +60,15 @@ std::string InstallRuntime(World& world, const RuntimeContext& context) {
     TweenService::Of(world);
     DrawList::Of(world);
     if (context.sdlRenderer) world.AddService<Renderer>(world, context.sdlRenderer);
+
+    // A press goes to the collider whose picture is drawn in front; a collider with nothing drawn is
+    // behind every drawn one.
+    PhysicsWorld::Of(world).SetInFront([](const Collider& a, const Collider& b) {
+        const Drawable* da = DrawableOf(a);
+        const Drawable* db = DrawableOf(b);
+        if (!da || !db) return da != nullptr && db == nullptr;
+        return DrawsBefore(*db, *da);
+    });
 
     // Input: every SDL event the app pumps, and the --input replay, take the same road.
     InputService& input = InputService::Of(world);
