@@ -110,12 +110,14 @@ void PhysicsWorld::Register(Collider& c) {
     if (c.seq_ == 0) c.seq_ = ++lastSeq_;
     c.registeredIndex_ = static_cast<int>(registered_.size());
     registered_.push_back(&c);
+    world_.WatchTransform(c.GetNode());
     c.state_ = Collider::State::OutOfTree;
     Refit(c);
 }
 
 void PhysicsWorld::Unregister(Collider& c, bool tellContacts) {
     if (c.physics_ != this) return;
+    world_.UnwatchTransform(c.GetNode());
     RemoveFromTree(c);
     UnmarkMoved(c);
     size_t i = static_cast<size_t>(c.registeredIndex_);
@@ -249,7 +251,14 @@ void PhysicsWorld::SyncTransforms() {
     const uint64_t epoch = world_.TransformEpoch();
     if (epoch == syncedEpoch_) return;
     syncedEpoch_ = epoch;
-    for (size_t i = 0; i < registered_.size(); ++i) EnsureCurrent(*registered_[i]);
+    // Only the nodes of colliders that moved since the last look, not every collider.
+    world_.TakeMovedNodes(movedNodes_);
+    for (const Handle<Node>& h : movedNodes_) {
+        Node* n = h.Get();
+        if (!n) continue;
+        for (size_t i = 0; i < n->ComponentCount(); ++i)
+            if (auto* c = dynamic_cast<Collider*>(n->ComponentAt(i))) EnsureCurrent(*c);
+    }
 }
 
 bool PhysicsWorld::Live(const Collider& c) const {

@@ -170,6 +170,7 @@ private:
     uint64_t lastSeq_ = 0;
     uint64_t syncedEpoch_ = 0;
     std::vector<Collider*> registered_;
+    std::vector<Handle<Node>> movedNodes_;  // reused each sync
     std::vector<Collider*> moved_;  // moved, re-fitted or arrived since the last trigger step
     std::vector<Collider*> scratch_;  // query results before sorting
     std::vector<RayHit> hitScratch_;

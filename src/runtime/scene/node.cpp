@@ -119,6 +119,10 @@ void Node::MarkDirty() {
     dirty_ = true;
     ++worldVersion_;
     ++world_->transformEpoch_;
+    if (transformWatchers_ > 0 && !movedQueued_) {
+        movedQueued_ = true;
+        world_->movedWatched_.push_back(this);
+    }
     for (auto& c : children_) c->MarkDirty();
 }
 

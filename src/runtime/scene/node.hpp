@@ -162,6 +162,8 @@ private:
     mutable Vec3 lossyScale_{1, 1, 1};
     mutable bool dirty_ = true;
     uint64_t worldVersion_ = 1;
+    int transformWatchers_ = 0;  // services that want to hear when this node moves
+    bool movedQueued_ = false;   // already in the world's list of moved watched nodes
 };
 
 }  // namespace rt

@@ -211,6 +211,13 @@ void World::DestroySceneNow() {
     FlushDestroys();
 }
 
+void World::TakeMovedNodes(std::vector<Handle<Node>>& out) {
+    out.clear();
+    out.swap(movedWatched_);
+    for (auto& h : out)
+        if (Node* n = h.Get()) n->movedQueued_ = false;
+}
+
 // --------------------------------------------------------------------------------------------- copies
 
 namespace {

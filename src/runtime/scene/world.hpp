@@ -146,6 +146,16 @@ public:
     /// Bumped whenever any node's world transform may have changed. Services that cache poses (the
     /// collision tree) compare it to skip a scan of their nodes when nothing has moved.
     uint64_t TransformEpoch() const { return transformEpoch_; }
+    /// A service asks to hear when this node's world transform may change (counted: watch and
+    /// unwatch in pairs). Moved watched nodes are collected, so the service looks at those alone
+    /// instead of scanning everything it holds.
+    void WatchTransform(Node& node) { ++node.transformWatchers_; }
+    void UnwatchTransform(Node& node) {
+        if (node.transformWatchers_ > 0) --node.transformWatchers_;
+    }
+    /// Hands over the watched nodes that moved since the last call (in the order they first moved)
+    /// and starts a new list. `out` is cleared first; its capacity is reused.
+    void TakeMovedNodes(std::vector<Handle<Node>>& out);
 
 private:
     friend class Node;
@@ -177,6 +187,7 @@ private:
     std::vector<Component*> behaviours_;  // wake order; null entries are free slots, compacted at step 9
     size_t freeBehaviourSlots_ = 0;
     uint64_t transformEpoch_ = 0;
+    std::vector<Handle<Node>> movedWatched_;
     std::vector<Handle<Component>> startQueue_;
     std::vector<Handle<Node>> pendingNodeDestroys_;
     std::vector<Handle<Component>> pendingComponentDestroys_;
