@@ -16,16 +16,12 @@
 #include "game/shell/setting_popup.hpp"
 #include "game/shell/splash_controller.hpp"
 
-#ifdef PLAYHOUSE_HAS_SCENE_MANAGER
 #include "runtime/data/codecs.hpp"
-#endif
 
 namespace game {
 
 void RegisterShellComponents() {
-#ifdef PLAYHOUSE_HAS_SCENE_MANAGER
     rt::Codecs::RegisterEnum<BannerStatus>("banner status", {{"Show", BannerStatus::Show}, {"Hide", BannerStatus::Hide}});
-#endif
     auto& r = rt::ComponentRegistry::Instance();
     r.Add<mainmenu>();
     r.Add<selection>();

@@ -9,10 +9,7 @@
 #include "runtime/ui/ui_button.hpp"
 #include "runtime/ui/ui_image.hpp"
 
-// The build defines this once the scene loader library is part of it.
-#ifdef PLAYHOUSE_HAS_SCENE_MANAGER
 #include "runtime/data/scene_manager.hpp"
-#endif
 
 namespace game {
 namespace {
@@ -33,7 +30,6 @@ void ShellSupport::SelectClick() {
     if (SoundManager* sm = SoundManager::instance->Get()) PlayOnEffectSource(sm->SelectClick);
 }
 
-#ifdef PLAYHOUSE_HAS_SCENE_MANAGER
 void ShellSupport::LoadScene(rt::World& world, int buildIndex) {
     if (rt::SceneManager* sm = rt::SceneManager::Find(world)) sm->LoadScene(buildIndex);
     else rt::Log::Error("shell: the world has no scene manager; build index " + std::to_string(buildIndex) + " is not loaded");
@@ -46,15 +42,6 @@ int ShellSupport::ActiveSceneIndex(rt::World& world) {
     rt::SceneManager* sm = rt::SceneManager::Find(world);
     return sm ? sm->ActiveSceneIndex() : -1;
 }
-#else
-void ShellSupport::LoadScene(rt::World&, int buildIndex) {
-    rt::Log::Error("shell: no scene loader in this build; cannot load build index " + std::to_string(buildIndex));
-}
-void ShellSupport::LoadSceneAsync(rt::World&, const std::string& name) {
-    rt::Log::Error("shell: no scene loader in this build; cannot load scene '" + name + "'");
-}
-int ShellSupport::ActiveSceneIndex(rt::World&) { return -1; }
-#endif
 
 void ShellSupport::SetInteractable(rt::Node* node, bool interactable) {
     if (!node) return;
