@@ -23,6 +23,8 @@
 #include "runtime/data/svg_features.hpp"
 #include "runtime/render/picture.hpp"
 
+// The game's registration lists, each when its library is in the build. A subsystem that lands adds
+// its line here and in apps/play/main.cpp.
 #if __has_include("game/core/core_registration.hpp") && PLAYHOUSE_HAVE_GAME_CORE
 #include "game/core/core_registration.hpp"
 #define CHECK_GAME_CORE 1
@@ -30,22 +32,6 @@
 #if __has_include("game/interaction/interaction_registration.hpp") && PLAYHOUSE_HAVE_GAME_INTERACTION
 #include "game/interaction/interaction_registration.hpp"
 #define CHECK_GAME_INTERACTION 1
-#endif
-#if __has_include("game/characters/characters_registration.hpp") && PLAYHOUSE_HAVE_GAME_CHARACTERS
-#include "game/characters/characters_registration.hpp"
-#define CHECK_GAME_CHARACTERS 1
-#endif
-#if __has_include("game/props/props_registration.hpp") && PLAYHOUSE_HAVE_GAME_PROPS
-#include "game/props/props_registration.hpp"
-#define CHECK_GAME_PROPS 1
-#endif
-#if __has_include("game/garden/garden_registration.hpp") && PLAYHOUSE_HAVE_GAME_GARDEN
-#include "game/garden/garden_registration.hpp"
-#define CHECK_GAME_GARDEN 1
-#endif
-#if __has_include("game/minigames/minigames_registration.hpp") && PLAYHOUSE_HAVE_GAME_MINIGAMES
-#include "game/minigames/minigames_registration.hpp"
-#define CHECK_GAME_MINIGAMES 1
 #endif
 #if __has_include("game/shell/shell_registration.hpp") && PLAYHOUSE_HAVE_GAME_SHELL
 #include "game/shell/shell_registration.hpp"
@@ -63,18 +49,6 @@ void RegisterEverything() {
 #endif
 #ifdef CHECK_GAME_INTERACTION
     game::RegisterInteractionComponents();
-#endif
-#ifdef CHECK_GAME_CHARACTERS
-    game::RegisterCharactersComponents();
-#endif
-#ifdef CHECK_GAME_PROPS
-    game::RegisterPropsComponents();
-#endif
-#ifdef CHECK_GAME_GARDEN
-    game::RegisterGardenComponents();
-#endif
-#ifdef CHECK_GAME_MINIGAMES
-    game::RegisterMinigamesComponents();
 #endif
 #ifdef CHECK_GAME_SHELL
     game::RegisterShellComponents();

@@ -1,0 +1,10 @@
+# Runs check_scenes on ASSETS and compares its output, with ASSETS written as <assets>, to EXPECTED.
+execute_process(COMMAND ${CHECKER} ${ASSETS} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+string(REPLACE "${ASSETS}" "<assets>" out "${out}")
+file(READ ${EXPECTED} expected)
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "check_scenes exited with ${rc}, expected 1; it printed:\n${out}")
+endif()
+if(NOT out STREQUAL expected)
+  message(FATAL_ERROR "check_scenes printed:\n${out}\nexpected:\n${expected}")
+endif()
