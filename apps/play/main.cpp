@@ -6,6 +6,54 @@
 #include "demo_scene.hpp"
 #include "runtime/app/app.hpp"
 #include "runtime/app/app_options.hpp"
+#include "runtime/core/log.hpp"
+#include "runtime/data/scene_dumper.hpp"
+#include "runtime/data/scene_manager.hpp"
+
+// The game's registration lists, each when its library is in the build (a subsystem that lands adds
+// its line here and in src/runtime/data/check_scenes_main.cpp).
+#if __has_include("game/core/core_registration.hpp") && PLAYHOUSE_HAVE_GAME_CORE
+#include "game/core/core_registration.hpp"
+#endif
+#if __has_include("game/interaction/interaction_registration.hpp") && PLAYHOUSE_HAVE_GAME_INTERACTION
+#include "game/interaction/interaction_registration.hpp"
+#endif
+#if __has_include("game/shell/shell_registration.hpp") && PLAYHOUSE_HAVE_GAME_SHELL
+#include "game/shell/shell_registration.hpp"
+#endif
+
+namespace {
+
+void RegisterGameKinds() {
+#if PLAYHOUSE_HAVE_GAME_CORE
+    game::RegisterCoreComponents();
+#endif
+#if PLAYHOUSE_HAVE_GAME_INTERACTION
+    game::RegisterInteractionComponents();
+#endif
+#if PLAYHOUSE_HAVE_GAME_SHELL
+    game::RegisterShellComponents();
+#endif
+}
+
+// Builds the --scene scene (a build-list name or index) now. Its one error line, if any, is printed
+// as play's own; warnings go to the log as usual.
+bool LoadFirstScene(rt::World& world, const std::string& scene) {
+    rt::SceneManager* scenes = rt::SceneManager::Find(world);
+    std::vector<rt::LogLine> lines;
+    bool ok = false;
+    {
+        rt::LogCapture quiet(/*echo=*/false);
+        ok = scenes && scenes->LoadSceneNow(scene);
+        lines = quiet.Lines();
+    }
+    for (const rt::LogLine& l : lines)
+        if (l.level != rt::LogLevel::Error) rt::Log::Write(l.level, l.text);
+    if (!ok) std::fprintf(stderr, "play: %s\n", scenes ? scenes->LastError().c_str() : "no scene loader");
+    return ok;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     rt::ParsedOptions parsed = rt::ParseOptions(argc, argv);
@@ -17,12 +65,15 @@ int main(int argc, char** argv) {
         std::fputs(rt::UsageText().c_str(), stdout);
         return 0;
     }
-    if (!parsed.options.scene.empty() && parsed.options.scene != "demo") {
-        std::fprintf(stderr, "play: no scene '%s' (only the built-in 'demo' exists so far)\n", parsed.options.scene.c_str());
-        return 2;
-    }
     rt::App app(parsed.options);
     if (int status = app.Start()) return status;
-    // Until scenes load from files, every run opens the render demo.
-    return app.Run(demo::BuildDemoScene);
+    RegisterGameKinds();
+    // --scene NAME|INDEX opens a scene of the build list; without it (or with "demo") the render demo.
+    const std::string& scene = parsed.options.scene;
+    const bool demo = scene.empty() || scene == "demo";
+    if (!demo && !LoadFirstScene(app.GetWorld(), scene)) return 2;
+    int status = app.Run(demo ? std::function<void(rt::World&)>(demo::BuildDemoScene) : nullptr);
+    if (!parsed.options.dumpFile.empty() && !rt::SceneDumper::WriteFile(app.GetWorld(), parsed.options.dumpFile))
+        status = 2;
+    return status;
 }

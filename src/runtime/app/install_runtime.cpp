@@ -3,7 +3,12 @@
 #include <cstdlib>
 
 #include "runtime/anim/anim_registration.hpp"
+#include "runtime/audio/audio_clip.hpp"
+#include "runtime/audio/audio_service.hpp"
+#include "runtime/audio/mixer_backend.hpp"
 #include "runtime/core/random.hpp"
+#include "runtime/data/data_registration.hpp"
+#include "runtime/data/scene_manager.hpp"
 #include "runtime/device/device.hpp"
 #include "runtime/input/input_replay.hpp"
 #include "runtime/input/input_service.hpp"
@@ -88,6 +93,15 @@ std::string InstallRuntime(World& world, const RuntimeContext& context) {
         input.PlayReplay(std::move(replay));
     }
     UiService::Of(world);  // after the Renderer: the UI draws as its overlay pass
+
+    // Sound on SDL2_mixer (the dummy driver when headless), held while the app is in the background.
+    AudioClipCache::SetRoot(AssetDirectory());
+    AudioService& audio = world.AddService<AudioService>(world, std::make_unique<MixerBackend>());
+    PlatformEvents::Of(world).paused.Add([&audio] { audio.PauseAll(); });
+    PlatformEvents::Of(world).resumed.Add([&audio] { audio.ResumeAll(); });
+    // Scenes: every runtime kind scene files may name, the build list and the loader.
+    RegisterRuntimeComponents();
+    world.AddService<SceneManager>(world, AssetDirectory());
     return {};
 }
 
