@@ -14,6 +14,7 @@
 #include "game/shell/safe_area_panel.hpp"
 #include "game/shell/selection.hpp"
 #include "game/shell/setting_popup.hpp"
+#include "game/shell/shell_dump.hpp"
 #include "game/shell/splash_controller.hpp"
 
 #include "runtime/data/codecs.hpp"
@@ -38,6 +39,7 @@ void RegisterShellComponents() {
     r.Add<MobAdsNetwork>();
     r.Add<AdsCallingScript>();
     r.Add<ParentalGate>();
+    ShellDump::Install();
 }
 
 }  // namespace game

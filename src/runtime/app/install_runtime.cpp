@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "runtime/ads/simple_rate_popup.hpp"
+#include "runtime/ads/simulated_ads_provider.hpp"
 #include "runtime/anim/anim_registration.hpp"
 #include "runtime/audio/audio_clip.hpp"
 #include "runtime/audio/audio_service.hpp"
@@ -102,6 +104,10 @@ std::string InstallRuntime(World& world, const RuntimeContext& context) {
     // Scenes: every runtime kind scene files may name, the build list and the loader.
     RegisterRuntimeComponents();
     world.AddService<SceneManager>(world, AssetDirectory());
+    // Advertising and the rate prompt: simulated (this build has no ad network), drawn above the UI
+    // and fed taps before it, so they come after the Renderer and the input.
+    AdsProvider::Install(world, std::make_unique<SimulatedAdsProvider>(world));
+    RatePopup::Install(world, std::make_unique<SimpleRatePopup>(world, KeyValueStore::Game()));
     return {};
 }
 
