@@ -144,7 +144,8 @@ Json EncodeKey(const Keyframe& k, EncodeContext& c) {
 bool DecodeUiCall(const Json& j, UiCall& call, DecodeContext& c) {
     if (!j.is_object()) return c.Fail("expected a call {\"target\", \"kind\", \"method\", \"arg\"}, got " + Codecs::Describe(j));
     if (!OnlyKeys(j, {"target", "kind", "method", "arg"}, "a call", c)) return false;
-    if (!j.contains("target") || !j["target"].is_string()) return c.Fail("a call needs a \"target\" object path");
+    if (!j.contains("target") || !j["target"].is_string() || j["target"].get_ref<const std::string&>().empty())
+        return c.Fail("a call needs a \"target\" object path");
     if (!j.contains("method") || !j["method"].is_string() || j["method"].get_ref<const std::string&>().empty())
         return c.Fail("a call needs a \"method\" name");
     if (j.contains("kind") && !j["kind"].is_string()) return c.Fail("a call's \"kind\" must be a component kind name");

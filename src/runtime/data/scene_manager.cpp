@@ -65,7 +65,7 @@ std::optional<SceneManager::Request> SceneManager::RequestForName(std::string_vi
     return Request{std::string(name), ScenePath(name), {}, {}, false};
 }
 
-std::optional<SceneManager::Request> SceneManager::RequestFor(std::string_view s, bool) {
+std::optional<SceneManager::Request> SceneManager::RequestFor(std::string_view s) {
     int index = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), index);
     if (!s.empty() && ec == std::errc() && end == s.data() + s.size()) return RequestForIndex(index);
@@ -148,7 +148,7 @@ bool SceneManager::Run(const Request& r) {
     SceneParser parser(assetRoot_);
     const bool parsed = r.fromText ? parser.ParseText(r.text, r.path, r.folder) : parser.ParseFile(r.path);
     if (!parsed) {
-        Fail(parser.Error(), parser.Warnings());
+        Fail(parser.Error(), {});
         return false;
     }
     SceneBuilder builder(std::move(parser.Result()));
@@ -201,7 +201,7 @@ void SceneManager::OnSceneChange() {
         if (!b.done.load(std::memory_order_acquire)) return;
         b.thread.join();
         if (!b.parsed) {
-            Fail(b.parser.Error(), b.parser.Warnings());
+            Fail(b.parser.Error(), {});
             background_.reset();
             return;
         }

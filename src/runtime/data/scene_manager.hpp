@@ -91,7 +91,7 @@ private:
     };
     struct Background;
 
-    std::optional<Request> RequestFor(std::string_view nameOrIndex, bool quiet = false);
+    std::optional<Request> RequestFor(std::string_view nameOrIndex);
     std::optional<Request> RequestForIndex(int index);
     std::optional<Request> RequestForName(std::string_view name);
     bool Run(const Request& r);

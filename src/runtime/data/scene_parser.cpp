@@ -159,7 +159,6 @@ bool SceneParser::ParseText(const std::string& text, const std::string& displayN
     desc_ = SceneDescription{};
     templates_.clear();
     error_.clear();
-    warnings_.clear();
     desc_.files = {displayName};
     desc_.assets = std::make_unique<SceneAssets>(assetRoot_);
     SetProgress(0);

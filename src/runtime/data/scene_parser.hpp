@@ -31,7 +31,6 @@ public:
     bool ParseText(const std::string& text, const std::string& displayName, const std::string& folder);
 
     const std::string& Error() const { return error_; }
-    const std::vector<std::string>& Warnings() const { return warnings_; }
     /// The result after a successful parse (moved out by the caller).
     SceneDescription& Result() { return desc_; }
 
@@ -82,9 +81,7 @@ private:
     const std::atomic<bool>* cancel_;
     SceneDescription desc_;
     std::map<std::string, Template, std::less<>> templates_;
-    std::vector<std::string> includedFolders_;  // per file: the folder its includes are relative to
     std::string error_;
-    std::vector<std::string> warnings_;
 };
 
 /// "file: object 'path', component Kind, field 'name': message", with the parts that are known.
