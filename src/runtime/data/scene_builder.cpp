@@ -87,13 +87,17 @@ bool SceneBuilder::DecodeField(Component& c, const FieldDesc& f) {
     currentField_ = f.info->name;
     currentFile_ = f.file;
     ClearError();
-    bool ok;
-    if (f.info->ref) {
-        ok = DecodeHandles(c, f);
-    } else {
-        const Codecs::Entry* codec = Codecs::Find(f.info->type);
-        ok = codec && codec->decode(*f.value, f.info->address(c), *this);
-        if (!codec) Fail("the field's C++ type has no scene codec");
+    bool ok = false;
+    try {  // a game's codec that throws is a bad value, not a crash
+        if (f.info->ref) {
+            ok = DecodeHandles(c, f);
+        } else {
+            const Codecs::Entry* codec = Codecs::Find(f.info->type);
+            ok = codec && codec->decode(*f.value, f.info->address(c), *this);
+            if (!codec) Fail("the field's C++ type has no scene codec");
+        }
+    } catch (const std::exception& e) {
+        ok = Fail(std::string("its codec threw: ") + e.what());
     }
     if (!ok) {
         error_ = Location(f.file, currentObject_, currentKind_, currentField_,
@@ -226,7 +230,13 @@ bool SceneBuilder::Resolve() {
         }
         RefTarget t{desc_.objects[static_cast<size_t>(r.target)].path, &madeRaw_[static_cast<size_t>(r.target)]};
         Component* bind = nullptr;
-        if (std::string bad = r.check ? r.check(t, bind) : std::string(); !bad.empty()) {
+        std::string bad;
+        try {
+            bad = r.check ? r.check(t, bind) : std::string();
+        } catch (const std::exception& e) {
+            bad = std::string("its check threw: ") + e.what();
+        }
+        if (!bad.empty()) {
             error_ = Location(r.file, r.holder, r.kind, r.field, bad);
             return false;
         }

@@ -156,6 +156,15 @@ bool SceneParser::LoadIncludes(const Json& doc, int file, const std::string& fol
 }
 
 bool SceneParser::ParseText(const std::string& text, const std::string& displayName, const std::string& folder) {
+    try {
+        return Parse(text, displayName, folder);
+    } catch (const std::exception& e) {  // out of memory, or a slip in here: one line, never a crash
+        error_ = displayName + ": could not be loaded (" + e.what() + ")";
+        return false;
+    }
+}
+
+bool SceneParser::Parse(const std::string& text, const std::string& displayName, const std::string& folder) {
     desc_ = SceneDescription{};
     templates_.clear();
     error_.clear();
@@ -383,7 +392,11 @@ bool SceneParser::CheckComponents() {
                 if (!codec)
                     return FailAt(f.file, o.path, c.kind->name, f.info->name,
                                   "the field's C++ type has no scene codec (register one with rt::Codecs)");
-                if (codec->preload) codec->preload(*f.value, preload);
+                try {
+                    if (codec->preload) codec->preload(*f.value, preload);
+                } catch (const std::exception& e) {
+                    return FailAt(f.file, o.path, c.kind->name, f.info->name, std::string("its preloader threw: ") + e.what());
+                }
             }
         if ((i & 63) == 0) SetProgress(0.3f + 0.7f * static_cast<float>(i) / static_cast<float>(n));
     }

@@ -59,6 +59,7 @@ private:
         int file;
     };
 
+    bool Parse(const std::string& text, const std::string& displayName, const std::string& folder);
     const std::string& FileName(int file) const;
     bool Fail(int file, const std::string& where, const std::string& message);
     bool FailAt(int file, const std::string& where, const std::string& kind, const std::string& field,
