@@ -1,0 +1,320 @@
+// End-to-end: the shell in the built `play` binary, headless, driven by --input replays and read
+// back from --dump. Each step of a flow is its own run (the same replay, stopped at that step), so
+// the dumps show the flow one step at a time. The play scene at build index 3 is a small stand-in
+// room, served from an asset folder that holds the game's own pictures, sounds and shell scenes.
+//
+// Screen positions are fractions from the top-left; at any screen size the shell's canvas maps them to
+// the same buttons.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+// Buttons, as fractions of the screen from its top-left corner.
+struct At {
+    double x, y;
+};
+constexpr At kAllow{0.3828, 0.7083}, kNoThanks{0.6172, 0.7083}, kPlay{0.5, 0.7083}, kRoomCard{0.1797, 0.5417},
+    kSettings{0.9305, 0.2292}, kMusic{0.3047, 0.3611}, kSound{0.5, 0.3611}, kVibration{0.6953, 0.3611},
+    kPanelClose{0.7898, 0.2486}, kQuitYes{0.375, 0.625}, kSelectionBack{0.0695, 0.2292};
+
+std::string Tap(double t, At at) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%.2f down %.4f %.4f\n%.2f up %.4f %.4f\n", t, at.x, at.y, t + 0.05, at.x, at.y);
+    return line;
+}
+std::string Back(double t) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%.2f back\n", t);
+    return line;
+}
+
+// The first-run road: privacy step accepted at 0.5 s, play at 3 s (the intro is over at 2.1 s), the
+// selection from about 7.9 s, the room card at 9 s, the room from about 14.3 s.
+const std::string kToRoom = Tap(0.5, kAllow) + Tap(3.0, kPlay) + Tap(9.0, kRoomCard);
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+/// A folder with the game's art, sounds and shell scenes, and a build list whose index 3 is the
+/// stand-in room.
+fs::path Assets() {
+    static fs::path root = [] {
+        fs::path r = fs::path(::testing::TempDir()) / ("shell_e2e_assets_" + std::to_string(::getpid()));
+        fs::create_directories(r / "scenes");
+        fs::path real = PLAYHOUSE_ASSET_DIR;
+        for (const char* d : {"art", "sound"}) fs::create_symlink(real / d, r / d);
+        fs::create_symlink(real / "scenes" / "templates", r / "scenes" / "templates");
+        for (const char* s : {"MainMenu", "Loading", "LevelSelection"})
+            fs::create_symlink(real / "scenes" / (std::string(s) + ".json"), r / "scenes" / (std::string(s) + ".json"));
+        fs::copy_file(fs::path(SHELL_FIXTURE_DIR) / "PlayFixture.json", r / "scenes" / "PlayFixture.json");
+        std::ofstream(r / "scenes" / "build.json")
+            << R"({"scenes": ["MainMenu", "Loading", "LevelSelection", "PlayFixture"]})";
+        return r;
+    }();
+    return root;
+}
+
+struct PlayRun {
+    int status = -1;
+    std::string err;
+    Json dump;
+    /// The object at `path` in the dump, or null.
+    const Json* Object(const std::string& path) const {
+        for (const Json& o : dump["objects"])
+            if (o["path"] == path) return &o;
+        return nullptr;
+    }
+    bool Shown(const std::string& path) const {
+        const Json* o = Object(path);
+        return o && (*o)["activeInHierarchy"].get<bool>();
+    }
+    std::string Scene() const { return dump["scene"]["name"].get<std::string>(); }
+    const Json& Shell() const { return dump["Shell"]; }
+    const Json& Flags() const { return dump["GameManager"]; }
+};
+
+class ShellE2e : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : tag)
+            if (c == '/') c = '_';
+        dir_ = fs::path(::testing::TempDir()) / ("shell_e2e_" + tag + "_" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        prefs = (dir_ / "prefs.txt").string();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    /// One run of play from the menu: `input` replayed, `frames` frames at 1/60 s, then the dump.
+    PlayRun Play(const std::string& input, int frames, const std::string& extra = "") {
+        fs::path in = dir_ / "input.txt", dump = dir_ / "dump.json", err = dir_ / "stderr.txt";
+        std::ofstream(in) << input;
+        fs::remove(dump);
+        std::string cmd = "PLAYHOUSE_ASSETS='" + Assets().string() + "' '" PLAY_BINARY "' --headless --size 640x360" +
+                          " --scene MainMenu --frames " + std::to_string(frames) + " --input '" + in.string() +
+                          "' --prefs '" + prefs + "' --dump '" + dump.string() + "' " + extra + " >/dev/null 2>'" +
+                          err.string() + "'";
+        PlayRun r;
+        int raw = std::system(cmd.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.err = Slurp(err);
+        std::string text = Slurp(dump);
+        r.dump = Json::parse(text, nullptr, false);
+        EXPECT_FALSE(r.dump.is_discarded()) << "no dump; stderr:\n" << r.err;
+        return r;
+    }
+    fs::path dir_;
+    std::string prefs;
+};
+
+// ---- The road from a fresh start to the room, one step per run.
+
+struct Step {
+    const char* name;
+    int frames;
+    const char* scene;
+    int loading;  // GameManager's next destination
+    int passes;   // loading screens moved on
+};
+
+void PrintTo(const Step& s, std::ostream* os) { *os << s.name; }
+
+class ShellRoad : public ShellE2e, public ::testing::WithParamInterface<Step> {};
+
+TEST_P(ShellRoad, DumpShowsTheStep) {
+    const Step& s = GetParam();
+    PlayRun r = Play(kToRoom, s.frames);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Scene(), s.scene) << r.err;
+    EXPECT_EQ(r.Flags()["loading"], s.loading);
+    EXPECT_EQ(r.Flags()["ads"], s.passes);
+    EXPECT_FALSE(r.Flags()["ForUI"].get<bool>() && std::string(s.scene) != "PlayFixture");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FreshStart, ShellRoad,
+    ::testing::Values(Step{"MenuAfterPrivacy", 150, "MainMenu", 2, 0}, Step{"LoadingAfterPlay", 300, "Loading", 2, 0},
+                      Step{"Selection", 540, "LevelSelection", 2, 1}, Step{"LoadingAfterCard", 660, "Loading", 3, 1},
+                      Step{"Room", 960, "PlayFixture", 3, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellE2e, AFreshStartShowsTheMenuWithThePrivacyStep) {
+    PlayRun r = Play("", 20);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Scene(), "MainMenu");
+    EXPECT_TRUE(r.Shown("MenuCanvas/PrivacyStep"));
+    EXPECT_TRUE(r.Flags()["ForTutorial"].get<bool>());
+    EXPECT_EQ(r.Shell()["ads"]["networkStarts"], 0) << "no ads before the privacy step";
+    EXPECT_EQ(r.Shell()["prefs"]["IsFirstTime"], 1);
+    // Accepted once, it never shows again.
+    Play(Tap(0.5, kAllow), 60);
+    PlayRun again = Play("", 20);
+    EXPECT_FALSE(again.Shown("MenuCanvas/PrivacyStep"));
+    EXPECT_FALSE(again.Flags()["ForTutorial"].get<bool>());
+}
+
+TEST_F(ShellE2e, TheRoomOpensWithItsEntrySplashAndOneMusicObject) {
+    PlayRun r = Play(kToRoom, 870);  // 0.2 s into the room
+    ASSERT_EQ(r.Scene(), "PlayFixture") << r.err;
+    EXPECT_TRUE(r.Flags()["ForUI"].get<bool>()) << "the entry curtain holds the touches";
+    int music = 0;
+    for (const Json& o : r.dump["objects"]) music += o["path"] == "BgS";
+    EXPECT_EQ(music, 1);
+}
+
+// ---- Back keys, on every scene.
+
+struct BackCase {
+    const char* name;
+    std::string input;
+    int frames;
+    const char* scene;
+};
+
+void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
+
+class ShellBack : public ShellE2e, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(ShellBack, BackKeyLeadsWhereItShould) {
+    const BackCase& c = GetParam();
+    PlayRun r = Play(c.input, c.frames);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Scene(), c.scene) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryScene, ShellBack,
+    ::testing::Values(BackCase{"RoomToSelection", kToRoom + Back(16.0), 1080, "LevelSelection"},
+                      BackCase{"SelectionToMenu", Tap(0.5, kAllow) + Tap(3.0, kPlay) + Back(9.0), 660, "MainMenu"},
+                      BackCase{"LoadingToMenu", Tap(0.5, kAllow) + Tap(3.0, kPlay) + Back(4.5), 540, "MainMenu"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellE2e, BackOnTheMenuOpensAndClosesTheQuitPanel) {
+    PlayRun open = Play(Tap(0.5, kAllow) + Back(3.0), 200);
+    EXPECT_EQ(open.Scene(), "MainMenu");
+    EXPECT_TRUE(open.Shown("MenuCanvas/QuitPanel"));
+    PlayRun closed = Play(Tap(0.5, kAllow) + Back(3.0) + Back(3.5), 240);
+    EXPECT_FALSE(closed.Shown("MenuCanvas/QuitPanel"));
+}
+
+TEST_F(ShellE2e, TheQuitPanelReallyQuits) {
+    PlayRun r = Play(Tap(0.5, kAllow) + Back(3.0) + Tap(3.5, kQuitYes), 600);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_LT(r.dump["frame"].get<int>(), 260) << "play ended when Yes was tapped, not at frame 600";
+    EXPECT_TRUE(r.Shown("MenuCanvas/QuitPanel"));
+}
+
+TEST_F(ShellE2e, TheSelectionsOwnBackButtonGoesHomeThroughLoading) {
+    std::string input = Tap(0.5, kAllow) + Tap(3.0, kPlay) + Tap(8.5, kSelectionBack);
+    EXPECT_EQ(Play(input, 570).Scene(), "Loading");
+    PlayRun home = Play(input, 840);
+    EXPECT_EQ(home.Scene(), "MainMenu");
+    EXPECT_EQ(home.Flags()["ads"], 2);
+}
+
+// ---- Settings.
+
+TEST_F(ShellE2e, TogglesActAtOnceAndAreStillSetAfterARestart) {
+    std::string input = Tap(0.5, kAllow) + Tap(3.0, kSettings) + Tap(3.4, kMusic) + Tap(3.8, kSound) + Tap(4.2, kVibration);
+    PlayRun paused = Play(input, 290);
+    ASSERT_EQ(paused.status, 0) << paused.err;
+    EXPECT_EQ(paused.dump["timeScale"], 0) << "the open panel pauses the game";
+    EXPECT_TRUE(paused.Shown("SettingsCanvas/SettingsPanel"));
+    EXPECT_EQ(paused.Shell()["musicVolume"], 0);
+    for (const char* key : {"Music", "Volume", "vibration"}) EXPECT_EQ(paused.Shell()["prefs"][key], 0) << key;
+
+    PlayRun restarted = Play("", 30);
+    EXPECT_EQ(restarted.Shell()["musicVolume"], 0);
+    for (const char* key : {"Music", "Volume", "vibration"}) EXPECT_EQ(restarted.Shell()["prefs"][key], 0) << key;
+
+    // The menu's buttons unlock when its intro ends, at about 2.1 s.
+    PlayRun closed = Play(Tap(2.5, kSettings) + Tap(3.0, kMusic) + Tap(3.5, kPanelClose), 240);
+    EXPECT_EQ(closed.dump["timeScale"], 1) << "closing the panel restores the time scale";
+    EXPECT_FALSE(closed.Shown("SettingsCanvas/SettingsPanel"));
+    EXPECT_NEAR(closed.Shell()["musicVolume"].get<double>(), 0.3, 1e-6);
+    EXPECT_EQ(closed.Shell()["prefs"]["Music"], 1);
+}
+
+TEST_F(ShellE2e, ADamagedPreferencesFileStartsWithDefaultsAndSaysSoOnce) {
+    std::ofstream(prefs) << "not the game's preferences\n";
+    PlayRun r = Play("", 30);
+    ASSERT_EQ(r.status, 0) << r.err;
+    int mentions = 0;
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);) mentions += line.find(prefs) != std::string::npos;
+    EXPECT_EQ(mentions, 1) << r.err;
+    EXPECT_EQ(r.Shell()["prefs"]["IsFirstTime"], 1);
+    EXPECT_EQ(r.Shell()["prefs"]["Music"], 1);
+    EXPECT_TRUE(r.Shown("MenuCanvas/PrivacyStep"));
+}
+
+// ---- Consent and advertising.
+
+struct ConsentCase {
+    const char* name;
+    std::string input;
+    int starts;
+    const char* npa;
+};
+
+void PrintTo(const ConsentCase& c, std::ostream* os) { *os << c.name; }
+
+class ShellConsent : public ShellE2e, public ::testing::WithParamInterface<ConsentCase> {};
+
+TEST_P(ShellConsent, RequestsFollowTheChoice) {
+    const ConsentCase& c = GetParam();
+    PlayRun r = Play(c.input, 150);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json& ads = r.Shell()["ads"];
+    EXPECT_EQ(ads["networkStarts"], c.starts);
+    EXPECT_EQ(ads["requests"].empty(), c.starts == 0);
+    for (const Json& q : ads["requests"]) {
+        EXPECT_EQ(q["npa"], c.npa) << q.dump();
+        EXPECT_TRUE(q["childDirected"].get<bool>()) << q.dump();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, ShellConsent,
+                         ::testing::Values(ConsentCase{"NoChoiceYet", "", 0, ""},
+                                           ConsentCase{"Accepted", Tap(0.5, kAllow), 1, ""},
+                                           ConsentCase{"Declined", Tap(0.5, kNoThanks), 1, "1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellE2e, OfflineTheNetworkStartIsRetriedNotGivenUp) {
+    PlayRun r = Play(Tap(0.5, kAllow), 720, "--offline");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Shell()["ads"]["networkStarts"], 0);
+    EXPECT_TRUE(r.Shell()["ads"]["retryPending"].get<bool>());
+}
+
+TEST_F(ShellE2e, TheFourthLoadingScreenShowsTheInterstitial) {
+    // Passes: play (1), the selection's home button (2), play again (3), the room card (4: an ad turn).
+    std::string input = Tap(0.5, kAllow) + Tap(3.0, kPlay) + Tap(8.5, kSelectionBack) + Tap(15.5, kPlay) +
+                        Tap(21.0, kRoomCard);
+    PlayRun r = Play(input, 1500);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Flags()["ads"], 3);
+    EXPECT_TRUE(r.Shell()["ads"]["fullScreenShowing"].get<bool>()) << r.Scene();
+}
+
+}  // namespace
