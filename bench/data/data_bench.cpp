@@ -18,31 +18,50 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // 2,000 objects as a living room might hold them: 100 shelves, each with 19 things on it; every thing
 // has a sprite, a third of them a sound, a tenth an animator, and every shelf a list of its points.
 std::string GeneratedScene(int shelves = 100, int perShelf = 19) {
-    const char* pictures[] = {"art/lr_cup_red.svg", "art/lr_cup_blue.svg", "art/lr_apple.svg", "art/lr_ball.svg",
-                              "art/lr_book.svg",    "art/lr_teddy.svg",    "art/lr_duck.svg",  "art/lr_car.svg"};
+    const char* pictures[] = {"art/lr_cup_red.svg", "art/lr_cup_blue.svg", "art/lr_apple.svg",
+                              "art/lr_ball.svg",    "art/lr_book.svg",     "art/lr_teddy.svg",
+                              "art/lr_duck.svg",    "art/lr_car.svg"};
     rt::Json objects = rt::Json::array();
     for (int s = 0; s < shelves; ++s) {
         rt::Json shelf = {{"name", "Shelf" + std::to_string(s)},
                           {"position", {s * 2.0, 0.5 * (s % 7), 0}},
-                          {"components", {{{"kind", "SpriteRenderer"}, {"fields", {{"picture", "art/lr_shelf.svg"}, {"sortingOrder", 1}}}}}}};
+                          {"components",
+                           {{{"kind", "SpriteRenderer"},
+                             {"fields", {{"picture", "art/lr_shelf.svg"}, {"sortingOrder", 1}}}}}}};
         rt::Json kids = rt::Json::array();
         for (int k = 0; k < perShelf; ++k) {
             const int i = s * perShelf + k;
             rt::Json comps = rt::Json::array();
             comps.push_back({{"kind", "SpriteRenderer"},
-                             {"fields", {{"picture", pictures[i % 8]}, {"sortingOrder", 10 + k}, {"color", "#ffffffff"}, {"flipX", i % 2 == 0}}}});
+                             {"fields",
+                              {{"picture", pictures[i % 8]},
+                               {"sortingOrder", 10 + k},
+                               {"color", "#ffffffff"},
+                               {"flipX", i % 2 == 0}}}});
             if (i % 3 == 0)
-                comps.push_back({{"kind", "AudioSource"}, {"fields", {{"clip", "sound/place_soft.wav"}, {"volume", 0.5}, {"playOnAwake", false}}}});
+                comps.push_back(
+                    {{"kind", "AudioSource"},
+                     {"fields",
+                      {{"clip", "sound/place_soft.wav"}, {"volume", 0.5}, {"playOnAwake", false}}}});
             if (i % 10 == 0)
-                comps.push_back({{"kind", "Animator"},
-                                 {"fields", {{"playOnStart", false},
-                                             {"clips", {{{"name", "wobble"}, {"length", 1}, {"loop", true},
-                                                         {"tracks", {{{"property", "LocalEuler"}, {"keys", {{0, {0, 0, 0}}, {0.5, {0, 0, 10}}, {1, {0, 0, 0}}}}}}}}}}}}});
+                comps.push_back(
+                    {{"kind", "Animator"},
+                     {"fields",
+                      {{"playOnStart", false},
+                       {"clips",
+                        {{{"name", "wobble"},
+                          {"length", 1},
+                          {"loop", true},
+                          {"tracks",
+                           {{{"property", "LocalEuler"},
+                             {"keys", {{0, {0, 0, 0}}, {0.5, {0, 0, 10}}, {1, {0, 0, 0}}}}}}}}}}}}});
             kids.push_back({{"name", "Thing" + std::to_string(k)},
                             {"position", {0.3 * k, 0.2, 0}},
                             {"rotation", {0, 0, (k % 5) * 3.0}},
@@ -59,13 +78,19 @@ std::string GeneratedScene(int shelves = 100, int perShelf = 19) {
 std::string LoadingScene() {
     rt::Json objects = rt::Json::array();
     for (int i = 0; i < 8; ++i)
-        objects.push_back({{"name", "Spinner" + std::to_string(i)},
-                           {"position", {i - 4.0, 0, 0}},
-                           {"components",
-                            {{{"kind", "SpriteRenderer"}, {"fields", {{"picture", "art/ui_loading_spinner.svg"}}}},
-                             {{"kind", "Animator"},
-                              {"fields", {{"clips", {{{"name", "spin"}, {"length", 1}, {"loop", true},
-                                                      {"tracks", {{{"property", "LocalEuler"}, {"keys", {{0, {0, 0, 0}}, {1, {0, 0, 359}}}}}}}}}}}}}}}});
+        objects.push_back(
+            {{"name", "Spinner" + std::to_string(i)},
+             {"position", {i - 4.0, 0, 0}},
+             {"components",
+              {{{"kind", "SpriteRenderer"}, {"fields", {{"picture", "art/ui_loading_spinner.svg"}}}},
+               {{"kind", "Animator"},
+                {"fields",
+                 {{"clips",
+                   {{{"name", "spin"},
+                     {"length", 1},
+                     {"loop", true},
+                     {"tracks",
+                      {{{"property", "LocalEuler"}, {"keys", {{0, {0, 0, 0}}, {1, {0, 0, 359}}}}}}}}}}}}}}}});
     return rt::Json{{"name", "Loading"}, {"objects", objects}}.dump();
 }
 

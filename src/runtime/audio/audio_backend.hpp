@@ -16,7 +16,7 @@ class AudioClip;
 using Voice = uint64_t;  // 0 = no voice
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     /// Prepares a clip for playing (decodes it); Play does this itself when needed. Main thread.
     virtual void Load(const std::shared_ptr<const AudioClip>& clip) = 0;

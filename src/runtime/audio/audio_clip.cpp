@@ -32,7 +32,8 @@ uint32_t Le32(const std::string& s, size_t at) {
     return b(0) | (b(1) << 8) | (b(2) << 16) | (b(3) << 24);
 }
 uint16_t Le16(const std::string& s, size_t at) {
-    return static_cast<uint16_t>(static_cast<unsigned char>(s[at]) | (static_cast<unsigned char>(s[at + 1]) << 8));
+    return static_cast<uint16_t>(static_cast<unsigned char>(s[at]) |
+                                 (static_cast<unsigned char>(s[at + 1]) << 8));
 }
 uint64_t Le64(const std::string& s, size_t at) {
     return static_cast<uint64_t>(Le32(s, at)) | (static_cast<uint64_t>(Le32(s, at + 4)) << 32);
@@ -48,12 +49,18 @@ std::string FileName(const std::string& path) {
 }  // namespace
 
 AudioClip::AudioClip(std::string path, std::string bytes, std::string problem)
-    : path_(std::move(path)), name_(FileName(path_)), bytes_(std::move(bytes)), problem_(std::move(problem)),
+    : path_(std::move(path)),
+      name_(FileName(path_)),
+      bytes_(std::move(bytes)),
+      problem_(std::move(problem)),
       serial_(++NextSerial()) {
     if (problem_.empty()) {
-        if (Has(bytes_, 0, "RIFF", 4) && Has(bytes_, 8, "WAVE", 4)) ParseWav();
-        else if (Has(bytes_, 0, "OggS", 4)) ParseOgg();
-        else problem_ = bytes_.empty() ? "file is empty" : "not a WAV or OGG file";
+        if (Has(bytes_, 0, "RIFF", 4) && Has(bytes_, 8, "WAVE", 4))
+            ParseWav();
+        else if (Has(bytes_, 0, "OggS", 4))
+            ParseOgg();
+        else
+            problem_ = bytes_.empty() ? "file is empty" : "not a WAV or OGG file";
     }
     if (!problem_.empty()) {
         format_ = Format::Silent;
@@ -126,7 +133,8 @@ void AudioClip::ParseOgg() {
         return;
     }
     size_t last = bytes_.rfind("OggS");
-    while (last != std::string::npos && last > 0 && last + 14 > bytes_.size()) last = bytes_.rfind("OggS", last - 1);
+    while (last != std::string::npos && last > 0 && last + 14 > bytes_.size())
+        last = bytes_.rfind("OggS", last - 1);
     if (last == std::string::npos || last + 14 > bytes_.size()) {
         problem_ = "OGG file cut short";
         return;

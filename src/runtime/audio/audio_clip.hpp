@@ -15,7 +15,7 @@
 namespace rt {
 
 class AudioClip {
-public:
+  public:
     enum class Format { Wav, Ogg, Silent };
 
     /// Parses `bytes` (a WAV or OGG file). A non-empty `problem` makes it silent for that reason; so does
@@ -46,7 +46,7 @@ public:
     /// Unique per clip made in this process; the key of a backend's decoded-sound cache.
     uint64_t Serial() const { return serial_; }
 
-private:
+  private:
     AudioClip() = default;
     void ParseWav();
     void ParseOgg();
@@ -63,7 +63,7 @@ private:
 };
 
 class AudioClipCache {
-public:
+  public:
     /// The clip at `path` (relative paths are taken from the root), loaded on first use and shared
     /// after. Never null: a missing or broken file logs one error naming it and gives a silent clip.
     static std::shared_ptr<AudioClip> Load(std::string_view path);

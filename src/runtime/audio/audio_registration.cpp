@@ -3,5 +3,7 @@
 #include "runtime/audio/audio_source.hpp"
 
 namespace rt {
-void RegisterAudioComponents() { ComponentRegistry::Instance().Add<AudioSource>(); }
+void RegisterAudioComponents() {
+    ComponentRegistry::Instance().Add<AudioSource>();
+}
 }  // namespace rt

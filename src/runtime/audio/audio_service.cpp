@@ -18,7 +18,9 @@ AudioService::~AudioService() {
     for (AudioSource* s : sounding_) s->soundingIndex_ = -1;
 }
 
-RecordingBackend* AudioService::Recording() { return dynamic_cast<RecordingBackend*>(backend_.get()); }
+RecordingBackend* AudioService::Recording() {
+    return dynamic_cast<RecordingBackend*>(backend_.get());
+}
 
 void AudioService::SetListenerVolume(float volume) {
     listenerVolume_ = std::clamp(volume, 0.0f, 1.0f);
@@ -52,7 +54,8 @@ void AudioService::Enlist(AudioSource& source) {
 
 void AudioService::Delist(AudioSource& source) {
     const int i = source.soundingIndex_;
-    if (i < 0 || static_cast<size_t>(i) >= sounding_.size() || sounding_[static_cast<size_t>(i)] != &source) return;
+    if (i < 0 || static_cast<size_t>(i) >= sounding_.size() || sounding_[static_cast<size_t>(i)] != &source)
+        return;
     sounding_[static_cast<size_t>(i)] = sounding_.back();
     sounding_[static_cast<size_t>(i)]->soundingIndex_ = i;
     sounding_.pop_back();

@@ -22,7 +22,7 @@ class AudioSource;
 class RecordingBackend;
 
 class AudioService : public Service {
-public:
+  public:
     AudioService(World& world, std::unique_ptr<AudioBackend> backend);
     ~AudioService() override;
     AudioService(const AudioService&) = delete;
@@ -47,7 +47,7 @@ public:
     /// Runs once a frame from the world's Input stage; public for tests that drive it by hand.
     void Update(float realSeconds);
 
-private:
+  private:
     friend class AudioSource;
     void Enlist(AudioSource& source);
     void Delist(AudioSource& source);

@@ -35,7 +35,9 @@ void AudioSource::Describe(KindBuilder<AudioSource>& k) {
         .Method("SetMute", &AudioSource::SetMute);
 }
 
-AudioService* AudioSource::Service() const { return HasNode() ? AudioService::Find(GetWorld()) : nullptr; }
+AudioService* AudioSource::Service() const {
+    return HasNode() ? AudioService::Find(GetWorld()) : nullptr;
+}
 
 float AudioSource::FinalVolume(float scale) const {
     AudioService* s = Service();
@@ -114,7 +116,8 @@ bool AudioSource::Refresh() {
     if (mainVoice_ && !b.IsPlaying(mainVoice_)) mainVoice_ = 0;
     std::erase_if(oneShots_, [&b](const OneShot& o) { return !b.IsPlaying(o.voice); });
     if (VoiceCount() == 0) return false;
-    if (volume != appliedVolume_ || mute != appliedMute_ || s->ListenerVolume() != appliedListener_) Relevel();
+    if (volume != appliedVolume_ || mute != appliedMute_ || s->ListenerVolume() != appliedListener_)
+        Relevel();
     return true;
 }
 
@@ -122,6 +125,8 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 }  // namespace rt

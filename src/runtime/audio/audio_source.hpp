@@ -28,7 +28,7 @@ class AudioService;
 class AudioSource : public Component {
     RT_COMPONENT(AudioSource)
 
-public:
+  public:
     AudioSource() = default;
     /// Copies the configuration; the copy plays nothing until asked (or until it wakes with playOnAwake).
     AudioSource(const AudioSource& other);
@@ -54,7 +54,7 @@ public:
 
     static void Describe(KindBuilder<AudioSource>& k);
 
-private:
+  private:
     friend class AudioService;
     struct OneShot {
         Voice voice;

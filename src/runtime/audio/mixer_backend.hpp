@@ -17,7 +17,7 @@ struct Mix_Chunk;
 namespace rt {
 
 class MixerBackend : public AudioBackend {
-public:
+  public:
     MixerBackend();
     ~MixerBackend() override;
     MixerBackend(const MixerBackend&) = delete;
@@ -36,7 +36,7 @@ public:
     void PauseAll() override;
     void ResumeAll() override;
 
-private:
+  private:
     static constexpr int kFirstChannels = 32;
     struct Decoded {
         std::shared_ptr<const AudioClip> clip;  // keeps the serial unique while the chunk lives

@@ -14,7 +14,8 @@ std::string Level(float v) {
 }
 }  // namespace
 
-void RecordingBackend::Note(AudioEvent::Kind kind, const std::string& clip, float volume, bool loop, Voice voice) {
+void RecordingBackend::Note(AudioEvent::Kind kind, const std::string& clip, float volume, bool loop,
+                            Voice voice) {
     events_.push_back({kind, clip, volume, loop, voice, clock_});
 }
 
@@ -75,10 +76,18 @@ std::vector<std::string> RecordingBackend::Lines() const {
             case AudioEvent::Kind::Play:
                 out.push_back("play " + e.clip + " " + Level(e.volume) + (e.loop ? " loop" : ""));
                 break;
-            case AudioEvent::Kind::Stop: out.push_back("stop " + e.clip); break;
-            case AudioEvent::Kind::Volume: out.push_back("volume " + e.clip + " " + Level(e.volume)); break;
-            case AudioEvent::Kind::PauseAll: out.push_back("pause all"); break;
-            case AudioEvent::Kind::ResumeAll: out.push_back("resume all"); break;
+            case AudioEvent::Kind::Stop:
+                out.push_back("stop " + e.clip);
+                break;
+            case AudioEvent::Kind::Volume:
+                out.push_back("volume " + e.clip + " " + Level(e.volume));
+                break;
+            case AudioEvent::Kind::PauseAll:
+                out.push_back("pause all");
+                break;
+            case AudioEvent::Kind::ResumeAll:
+                out.push_back("resume all");
+                break;
         }
     }
     return out;
@@ -87,7 +96,8 @@ std::vector<std::string> RecordingBackend::Lines() const {
 int RecordingBackend::PlayCount(std::string_view clip, float volume) const {
     int n = 0;
     for (const AudioEvent& e : events_)
-        if (e.kind == AudioEvent::Kind::Play && e.clip == clip && (volume < 0 || std::fabs(e.volume - volume) <= 1e-3f))
+        if (e.kind == AudioEvent::Kind::Play && e.clip == clip &&
+            (volume < 0 || std::fabs(e.volume - volume) <= 1e-3f))
             ++n;
     return n;
 }
@@ -95,7 +105,8 @@ int RecordingBackend::PlayCount(std::string_view clip, float volume) const {
 std::vector<std::string> RecordingBackend::Playing() const {
     std::vector<std::string> out;
     for (const auto& [voice, live] : live_)  // ids grow with start order
-        if (IsPlaying(voice)) out.push_back(live.clip + " " + Level(live.volume) + (live.loop ? " loop" : ""));
+        if (IsPlaying(voice))
+            out.push_back(live.clip + " " + Level(live.volume) + (live.loop ? " loop" : ""));
     return out;
 }
 

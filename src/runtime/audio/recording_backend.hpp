@@ -20,11 +20,11 @@ struct AudioEvent {
     float volume = 0;  // Play and Volume: the final volume
     bool loop = false;
     Voice voice = 0;
-    double time = 0;   // the backend's clock when it happened
+    double time = 0;  // the backend's clock when it happened
 };
 
 class RecordingBackend : public AudioBackend {
-public:
+  public:
     void Load(const std::shared_ptr<const AudioClip>& clip) override;
     Voice Play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) override;
     void Stop(Voice voice) override;
@@ -47,7 +47,7 @@ public:
     double Clock() const { return clock_; }
     bool Paused() const { return paused_; }
 
-private:
+  private:
     struct Live {
         std::string clip;
         float volume = 0;

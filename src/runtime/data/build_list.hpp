@@ -10,7 +10,7 @@
 namespace rt {
 
 class BuildList {
-public:
+  public:
     BuildList() = default;
     explicit BuildList(std::vector<std::string> names) : names_(std::move(names)) {}
 
@@ -25,7 +25,7 @@ public:
     int IndexOf(std::string_view name) const;
     const std::vector<std::string>& Names() const { return names_; }
 
-private:
+  private:
     std::vector<std::string> names_;
     std::string error_;
 };

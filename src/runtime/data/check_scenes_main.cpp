@@ -105,7 +105,8 @@ struct Checker {
             problems.push_back(path + ": not a JSON object");
             return;
         }
-        rt::Json scratch = {{"include", {fs::relative(path, ScenesDir()).generic_string()}}, {"objects", rt::Json::array()}};
+        rt::Json scratch = {{"include", {fs::relative(path, ScenesDir()).generic_string()}},
+                            {"objects", rt::Json::array()}};
         if (doc.contains("templates") && doc["templates"].is_object())
             for (auto it = doc["templates"].begin(); it != doc["templates"].end(); ++it)
                 scratch["objects"].push_back({{"template", it.key()}});
@@ -174,13 +175,15 @@ int main(int argc, char** argv) {
             for (const std::string& path : JsonFilesIn(entry.path(), true)) c.TemplateFile(path);
     for (const std::string& p : c.pictures) c.Svg(p);
     for (const rt::LogLine& l : log.Lines())
-        if (l.level != rt::LogLevel::Info && std::find(c.problems.begin(), c.problems.end(), l.text) == c.problems.end())
+        if (l.level != rt::LogLevel::Info &&
+            std::find(c.problems.begin(), c.problems.end(), l.text) == c.problems.end())
             c.problems.push_back(l.text);
 
     for (const std::string& p : c.problems) std::cout << p << "\n";
     std::cout << "check-scenes: " << c.scenes << " scenes, " << c.templateFiles << " template files, "
               << c.pictures.size() << " pictures: "
-              << (c.problems.empty() ? std::string("no problems") : std::to_string(c.problems.size()) + " problems")
+              << (c.problems.empty() ? std::string("no problems")
+                                     : std::to_string(c.problems.size()) + " problems")
               << "\n";
     return c.problems.empty() ? 0 : 1;
 }

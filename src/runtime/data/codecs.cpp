@@ -1,10 +1,10 @@
 #include "runtime/data/codecs.hpp"
 
 #include <atomic>
-#include <charconv>
-#include <cmath>
 #include <cfloat>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
@@ -95,19 +95,21 @@ void RegisterBuiltinCodecs() {
         [](const Json& j, int& out, DecodeContext& c) {
             double d = 0;
             if (!Number(j, d, c)) return false;
-            if (j.is_number_float() && d != std::floor(d)) return c.Fail("expected a whole number, got " + j.dump());
-            if (j.is_number_unsigned() ? j.get<uint64_t>() > static_cast<uint64_t>(INT_MAX) : (d < INT_MIN || d > INT_MAX))
+            if (j.is_number_float() && d != std::floor(d))
+                return c.Fail("expected a whole number, got " + j.dump());
+            if (j.is_number_unsigned() ? j.get<uint64_t>() > static_cast<uint64_t>(INT_MAX)
+                                       : (d < INT_MIN || d > INT_MAX))
                 return c.Fail("number " + j.dump() + " is out of range");
             out = j.is_number_float() ? static_cast<int>(d) : static_cast<int>(j.get<int64_t>());
             return true;
         },
         [](const int& v, EncodeContext&) { return Json(v); });
 
-    Codecs::Register<float>("number", Float, [](const float& v, EncodeContext&) { return Codecs::EncodeFloat(v); });
+    Codecs::Register<float>("number", Float,
+                            [](const float& v, EncodeContext&) { return Codecs::EncodeFloat(v); });
 
     Codecs::Register<double>(
-        "number",
-        [](const Json& j, double& out, DecodeContext& c) { return Number(j, out, c); },
+        "number", [](const Json& j, double& out, DecodeContext& c) { return Number(j, out, c); },
         [](const double& v, EncodeContext&) { return Json(v); });
 
     Codecs::Register<std::string>(
@@ -127,7 +129,9 @@ void RegisterBuiltinCodecs() {
             out = {f[0], f[1]};
             return true;
         },
-        [](const Vec2& v, EncodeContext&) { return Json::array({Codecs::EncodeFloat(v.x), Codecs::EncodeFloat(v.y)}); });
+        [](const Vec2& v, EncodeContext&) {
+            return Json::array({Codecs::EncodeFloat(v.x), Codecs::EncodeFloat(v.y)});
+        });
 
     Codecs::Register<Vec3>(
         "Vec3",
@@ -138,7 +142,8 @@ void RegisterBuiltinCodecs() {
             return true;
         },
         [](const Vec3& v, EncodeContext&) {
-            return Json::array({Codecs::EncodeFloat(v.x), Codecs::EncodeFloat(v.y), Codecs::EncodeFloat(v.z)});
+            return Json::array(
+                {Codecs::EncodeFloat(v.x), Codecs::EncodeFloat(v.y), Codecs::EncodeFloat(v.z)});
         });
 
     Codecs::Register<Quat>(
@@ -179,7 +184,8 @@ void RegisterBuiltinCodecs() {
                 return true;
             }
             float f[4] = {1, 1, 1, 1};
-            if (!j.is_array()) return c.Fail("expected a colour \"#rrggbb\" or [r, g, b, a], got " + Codecs::Describe(j));
+            if (!j.is_array())
+                return c.Fail("expected a colour \"#rrggbb\" or [r, g, b, a], got " + Codecs::Describe(j));
             if (!Floats(j, f, 3, 4, "a colour [r, g, b] or [r, g, b, a] of 0..1", c)) return false;
             out = {f[0], f[1], f[2], f[3]};
             return true;
@@ -188,8 +194,11 @@ void RegisterBuiltinCodecs() {
             if (IsByteChannel(v.r) && IsByteChannel(v.g) && IsByteChannel(v.b) && IsByteChannel(v.a)) {
                 auto byte = [](float f) { return static_cast<int>(std::round(f * 255.0f)); };
                 char buf[16];
-                if (v.a == 1.0f) std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(v.r), byte(v.g), byte(v.b));
-                else std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", byte(v.r), byte(v.g), byte(v.b), byte(v.a));
+                if (v.a == 1.0f)
+                    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(v.r), byte(v.g), byte(v.b));
+                else
+                    std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", byte(v.r), byte(v.g), byte(v.b),
+                                  byte(v.a));
                 return Json(buf);
             }
             return Json::array({Codecs::EncodeFloat(v.r), Codecs::EncodeFloat(v.g), Codecs::EncodeFloat(v.b),
@@ -201,7 +210,8 @@ void RegisterBuiltinCodecs() {
         "layer mask",
         [](const Json& j, uint32_t& out, DecodeContext& c) {
             if (j.is_number_unsigned() || (j.is_number_integer() && j.get<int64_t>() >= 0)) {
-                if (j.get<uint64_t>() > 0xffffffffull) return c.Fail("layer mask " + j.dump() + " is out of range");
+                if (j.get<uint64_t>() > 0xffffffffull)
+                    return c.Fail("layer mask " + j.dump() + " is out of range");
                 out = static_cast<uint32_t>(j.get<uint64_t>());
                 return true;
             }
@@ -210,7 +220,8 @@ void RegisterBuiltinCodecs() {
             for (const Json& name : j) {
                 if (!name.is_string()) return c.Fail("expected a layer name, got " + Codecs::Describe(name));
                 int layer = Layers::Index(name.get_ref<const std::string&>());
-                if (layer < 0) return c.Fail("no room for layer '" + name.get<std::string>() + "' (32 layers at most)");
+                if (layer < 0)
+                    return c.Fail("no room for layer '" + name.get<std::string>() + "' (32 layers at most)");
                 mask |= 1u << layer;
             }
             out = mask;
@@ -248,18 +259,25 @@ const Codecs::Entry* Codecs::Find(std::type_index type) {
 
 std::string Codecs::Describe(const Json& v) {
     switch (v.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return v.get<bool>() ? "true" : "false";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return v.get<bool>() ? "true" : "false";
         case Json::value_t::string: {
             std::string s = v.get<std::string>();
             if (s.size() > 40) s = s.substr(0, 40) + "...";
             return "the string '" + s + "'";
         }
-        case Json::value_t::array: return "a list of " + std::to_string(v.size());
-        case Json::value_t::object: return "an object";
-        case Json::value_t::binary: return "binary data";
-        case Json::value_t::discarded: return "nothing";
-        default: return "the number " + v.dump();
+        case Json::value_t::array:
+            return "a list of " + std::to_string(v.size());
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::binary:
+            return "binary data";
+        case Json::value_t::discarded:
+            return "nothing";
+        default:
+            return "the number " + v.dump();
     }
 }
 

@@ -35,7 +35,7 @@ struct AnimationClip;
 
 /// The object a reference path names, handed to the check that binds the reference.
 struct RefTarget {
-    std::string path;                       // its scene path ("Room/Table")
+    std::string path;                                     // its scene path ("Room/Table")
     const std::vector<Component*>* components = nullptr;  // its components, made but not yet in the scene
 };
 /// Checks a reference's target: returns "" when it fits (setting `bindTo` to bind a component, leaving it
@@ -43,7 +43,7 @@ struct RefTarget {
 using RefCheck = std::function<std::string(const RefTarget& target, Component*& bindTo)>;
 
 class DecodeContext {
-public:
+  public:
     virtual ~DecodeContext() = default;
     /// Records why the value is wrong (the first reason wins) and returns false.
     bool Fail(std::string message) {
@@ -74,12 +74,12 @@ public:
     virtual std::shared_ptr<AudioClip> LoadClip(std::string_view path) = 0;
     virtual std::shared_ptr<AnimationClip> LoadAnimation(std::string_view path) = 0;
 
-private:
+  private:
     std::string error_;
 };
 
 class PreloadContext {
-public:
+  public:
     virtual ~PreloadContext() = default;
     virtual void Picture(std::string_view path) = 0;
     virtual void Clip(std::string_view path) = 0;
@@ -87,7 +87,7 @@ public:
 };
 
 class EncodeContext {
-public:
+  public:
     virtual ~EncodeContext() = default;
     /// How scene data names the object with this id (a node, or a component's node); null when it is
     /// not part of the scene being written.
@@ -97,9 +97,11 @@ public:
 };
 
 class Codecs {
-public:
-    template <class T> using Decoder = std::function<bool(const Json&, T&, DecodeContext&)>;
-    template <class T> using Encoder = std::function<Json(const T&, EncodeContext&)>;
+  public:
+    template <class T>
+    using Decoder = std::function<bool(const Json&, T&, DecodeContext&)>;
+    template <class T>
+    using Encoder = std::function<Json(const T&, EncodeContext&)>;
     using Preloader = std::function<void(const Json&, PreloadContext&)>;
 
     struct Entry {
@@ -114,8 +116,12 @@ public:
     static void Register(std::string typeName, Decoder<T> decode, Encoder<T> encode, Preloader preload = {}) {
         Entry one;
         one.typeName = typeName;
-        one.decode = [decode](const Json& j, void* out, DecodeContext& c) { return decode(j, *static_cast<T*>(out), c); };
-        one.encode = [encode](const void* in, EncodeContext& c) { return encode(*static_cast<const T*>(in), c); };
+        one.decode = [decode](const Json& j, void* out, DecodeContext& c) {
+            return decode(j, *static_cast<T*>(out), c);
+        };
+        one.encode = [encode](const void* in, EncodeContext& c) {
+            return encode(*static_cast<const T*>(in), c);
+        };
         one.preload = preload;
         Add(typeid(T), std::move(one));
 
@@ -153,7 +159,8 @@ public:
         Register<E>(
             typeName,
             [table, typeName](const Json& j, E& out, DecodeContext& c) {
-                if (!j.is_string()) return c.Fail("expected a " + typeName + " name, got " + Codecs::Describe(j));
+                if (!j.is_string())
+                    return c.Fail("expected a " + typeName + " name, got " + Codecs::Describe(j));
                 for (const auto& [name, value] : *table)
                     if (name == j.get_ref<const std::string&>()) {
                         out = value;
@@ -161,7 +168,8 @@ public:
                     }
                 std::string names;
                 for (const auto& [name, value] : *table) names += (names.empty() ? "" : ", ") + name;
-                return c.Fail("'" + j.get<std::string>() + "' is not a " + typeName + " (one of " + names + ")");
+                return c.Fail("'" + j.get<std::string>() + "' is not a " + typeName + " (one of " + names +
+                              ")");
             },
             [table](const E& v, EncodeContext&) {
                 for (const auto& [name, value] : *table)
@@ -178,7 +186,7 @@ public:
     /// Floats written back as the shortest decimal that reads as the same float (0.3f -> 0.3).
     static Json EncodeFloat(float f);
 
-private:
+  private:
     static void Add(std::type_index type, Entry entry);
 };
 

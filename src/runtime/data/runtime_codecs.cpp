@@ -45,7 +45,9 @@ bool IsKind(const KindInfo* k, std::string_view kind) {
     return false;
 }
 
-bool IsSpriteTrack(TrackProperty p) { return p == TrackProperty::SpritePicture || p == TrackProperty::SpriteColor; }
+bool IsSpriteTrack(TrackProperty p) {
+    return p == TrackProperty::SpritePicture || p == TrackProperty::SpriteColor;
+}
 
 // Soft checks of a clip against the object that plays it: event methods and animated sprites.
 void CheckClipAgainstOwner(const std::shared_ptr<AnimationClip>& clip, DecodeContext& c) {
@@ -56,10 +58,11 @@ void CheckClipAgainstOwner(const std::shared_ptr<AnimationClip>& clip, DecodeCon
             for (const AnimationEvent& ev : clip->events) {
                 bool answered = false;
                 for (Component* comp : *t.components)
-                    if (const KindInfo* k = reg.KindOf(*comp); k && reg.FindMethod(*k, ev.method)) answered = true;
+                    if (const KindInfo* k = reg.KindOf(*comp); k && reg.FindMethod(*k, ev.method))
+                        answered = true;
                 if (!answered)
-                    return "clip '" + clip->name + "' has an event calling '" + ev.method + "', which no component of '" +
-                           t.path + "' has";
+                    return "clip '" + clip->name + "' has an event calling '" + ev.method +
+                           "', which no component of '" + t.path + "' has";
             }
             return {};
         });
@@ -90,7 +93,8 @@ bool DecodeKey(const Json& j, TrackProperty prop, Keyframe& key, DecodeContext& 
     if (!j.is_array() || j.size() != 2 || !j[0].is_number())
         return c.Fail("expected a key [time, value], got " + Codecs::Describe(j));
     double t = j[0].get<double>();
-    if (!std::isfinite(t) || std::fabs(t) > 1e9) return c.Fail("key time " + j[0].dump() + " is out of range");
+    if (!std::isfinite(t) || std::fabs(t) > 1e9)
+        return c.Fail("key time " + j[0].dump() + " is out of range");
     key.time = static_cast<float>(t);
     const Json& v = j[1];
     switch (prop) {
@@ -132,23 +136,33 @@ bool DecodeKey(const Json& j, TrackProperty prop, Keyframe& key, DecodeContext& 
 
 Json EncodeKey(const Keyframe& k, EncodeContext& c) {
     Json v;
-    if (auto* x = std::get_if<Vec3>(&k.value)) v = EncodeAs(*x, c);
-    else if (auto* q = std::get_if<Quat>(&k.value)) v = EncodeAs(*q, c);
-    else if (auto* col = std::get_if<Color>(&k.value)) v = EncodeAs(*col, c);
-    else if (auto* p = std::get_if<std::shared_ptr<Picture>>(&k.value)) v = *p ? Json(c.AssetPath((*p)->Path())) : Json();
-    else if (auto* b = std::get_if<bool>(&k.value)) v = *b;
+    if (auto* x = std::get_if<Vec3>(&k.value))
+        v = EncodeAs(*x, c);
+    else if (auto* q = std::get_if<Quat>(&k.value))
+        v = EncodeAs(*q, c);
+    else if (auto* col = std::get_if<Color>(&k.value))
+        v = EncodeAs(*col, c);
+    else if (auto* p = std::get_if<std::shared_ptr<Picture>>(&k.value))
+        v = *p ? Json(c.AssetPath((*p)->Path())) : Json();
+    else if (auto* b = std::get_if<bool>(&k.value))
+        v = *b;
     return Json::array({Codecs::EncodeFloat(k.time), v});
 }
 
 #if PLAYHOUSE_HAVE_UI
 bool DecodeUiCall(const Json& j, UiCall& call, DecodeContext& c) {
-    if (!j.is_object()) return c.Fail("expected a call {\"target\", \"kind\", \"method\", \"arg\"}, got " + Codecs::Describe(j));
+    if (!j.is_object())
+        return c.Fail("expected a call {\"target\", \"kind\", \"method\", \"arg\"}, got " +
+                      Codecs::Describe(j));
     if (!OnlyKeys(j, {"target", "kind", "method", "arg"}, "a call", c)) return false;
-    if (!j.contains("target") || !j["target"].is_string() || j["target"].get_ref<const std::string&>().empty())
+    if (!j.contains("target") || !j["target"].is_string() ||
+        j["target"].get_ref<const std::string&>().empty())
         return c.Fail("a call needs a \"target\" object path");
-    if (!j.contains("method") || !j["method"].is_string() || j["method"].get_ref<const std::string&>().empty())
+    if (!j.contains("method") || !j["method"].is_string() ||
+        j["method"].get_ref<const std::string&>().empty())
         return c.Fail("a call needs a \"method\" name");
-    if (j.contains("kind") && !j["kind"].is_string()) return c.Fail("a call's \"kind\" must be a component kind name");
+    if (j.contains("kind") && !j["kind"].is_string())
+        return c.Fail("a call's \"kind\" must be a component kind name");
     call.kind = j.value("kind", std::string());
     call.method = j["method"].get<std::string>();
     if (j.contains("arg") && !DecodeMethodArg(j["arg"], call.arg, c)) return false;
@@ -156,24 +170,25 @@ bool DecodeUiCall(const Json& j, UiCall& call, DecodeContext& c) {
         return c.Fail("a call names the unknown component kind '" + call.kind + "'");
     const std::string kind = call.kind, method = call.method;
     const MethodArg arg = call.arg;
-    ObjectId id = c.Reference(j["target"].get<std::string>(), [kind, method, arg](const RefTarget& t, Component*&) -> std::string {
-        const ComponentRegistry& reg = ComponentRegistry::Instance();
-        const MethodInfo* found = nullptr;
-        bool kindThere = false;
-        for (Component* comp : *t.components) {
-            const KindInfo* k = reg.KindOf(*comp);
-            if (!k || (!kind.empty() && !IsKind(k, kind))) continue;
-            kindThere = true;
-            if ((found = reg.FindMethod(*k, method))) break;
-            if (!kind.empty()) break;  // the first of that kind is the one called
-        }
-        if (!kind.empty() && !kindThere) return "'" + t.path + "' has no " + kind;
-        if (!found)
-            return kind.empty() ? "no component of '" + t.path + "' has a method '" + method + "'"
-                                : kind + " has no method '" + method + "'";
-        std::string bad = CheckMethodArg(*found, arg);
-        return bad.empty() ? bad : kind + (kind.empty() ? "" : ".") + method + ": " + bad;
-    });
+    ObjectId id = c.Reference(
+        j["target"].get<std::string>(), [kind, method, arg](const RefTarget& t, Component*&) -> std::string {
+            const ComponentRegistry& reg = ComponentRegistry::Instance();
+            const MethodInfo* found = nullptr;
+            bool kindThere = false;
+            for (Component* comp : *t.components) {
+                const KindInfo* k = reg.KindOf(*comp);
+                if (!k || (!kind.empty() && !IsKind(k, kind))) continue;
+                kindThere = true;
+                if ((found = reg.FindMethod(*k, method))) break;
+                if (!kind.empty()) break;  // the first of that kind is the one called
+            }
+            if (!kind.empty() && !kindThere) return "'" + t.path + "' has no " + kind;
+            if (!found)
+                return kind.empty() ? "no component of '" + t.path + "' has a method '" + method + "'"
+                                    : kind + " has no method '" + method + "'";
+            std::string bad = CheckMethodArg(*found, arg);
+            return bad.empty() ? bad : kind + (kind.empty() ? "" : ".") + method + ": " + bad;
+        });
     call.target.SetId(id);
     return true;
 }
@@ -191,18 +206,23 @@ Json EncodeUiCall(const UiCall& call, EncodeContext& c) {
 }  // namespace
 
 bool DecodeMethodArg(const Json& j, MethodArg& arg, DecodeContext& c) {
-    if (j.is_null()) arg = std::monostate{};
-    else if (j.is_boolean()) arg = j.get<bool>();
+    if (j.is_null())
+        arg = std::monostate{};
+    else if (j.is_boolean())
+        arg = j.get<bool>();
     else if (j.is_number_integer()) {
         const double d = j.get<double>();
         if (d < -2147483648.0 || d > 2147483647.0) return c.Fail("argument " + j.dump() + " is out of range");
         arg = static_cast<int>(j.get<int64_t>());
     } else if (j.is_number()) {
         const double d = j.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > 3.4e38) return c.Fail("argument " + j.dump() + " is out of range");
+        if (!std::isfinite(d) || std::fabs(d) > 3.4e38)
+            return c.Fail("argument " + j.dump() + " is out of range");
         arg = static_cast<float>(d);
-    } else if (j.is_string()) arg = j.get<std::string>();
-    else return c.Fail("an argument is true/false, a number or a string, not " + Codecs::Describe(j));
+    } else if (j.is_string())
+        arg = j.get<std::string>();
+    else
+        return c.Fail("an argument is true/false, a number or a string, not " + Codecs::Describe(j));
     return true;
 }
 
@@ -217,18 +237,26 @@ Json EncodeMethodArg(const MethodArg& arg) {
 std::string CheckMethodArg(const MethodInfo& m, const MethodArg& arg) {
     const bool none = std::holds_alternative<std::monostate>(arg);
     switch (m.arg) {
-        case ArgKind::None: return none ? "" : "takes no argument";
-        case ArgKind::Bool: return none || std::holds_alternative<bool>(arg) ? "" : "takes true or false";
-        case ArgKind::Int: return none || std::holds_alternative<int>(arg) ? "" : "takes a whole number";
+        case ArgKind::None:
+            return none ? "" : "takes no argument";
+        case ArgKind::Bool:
+            return none || std::holds_alternative<bool>(arg) ? "" : "takes true or false";
+        case ArgKind::Int:
+            return none || std::holds_alternative<int>(arg) ? "" : "takes a whole number";
         case ArgKind::Float:
-            return none || std::holds_alternative<float>(arg) || std::holds_alternative<int>(arg) ? "" : "takes a number";
-        case ArgKind::String: return none || std::holds_alternative<std::string>(arg) ? "" : "takes a string";
+            return none || std::holds_alternative<float>(arg) || std::holds_alternative<int>(arg)
+                       ? ""
+                       : "takes a number";
+        case ArgKind::String:
+            return none || std::holds_alternative<std::string>(arg) ? "" : "takes a string";
     }
     return {};
 }
 
 bool DecodeAnimationClip(const Json& j, AnimationClip& clip, DecodeContext& c) {
-    if (!j.is_object()) return c.Fail("expected an animation clip (an object or a clip file path), got " + Codecs::Describe(j));
+    if (!j.is_object())
+        return c.Fail("expected an animation clip (an object or a clip file path), got " +
+                      Codecs::Describe(j));
     if (!OnlyKeys(j, {"name", "length", "loop", "tracks", "events"}, "a clip", c)) return false;
     clip = AnimationClip{};
     if (j.contains("name")) {
@@ -250,7 +278,8 @@ bool DecodeAnimationClip(const Json& j, AnimationClip& clip, DecodeContext& c) {
                 if (!t["path"].is_string()) return c.Fail(where + "\"path\" must be a string");
                 tr.path = t["path"].get<std::string>();
             }
-            if (!t.contains("property") || !t["property"].is_string()) return c.Fail(where + "needs a \"property\"");
+            if (!t.contains("property") || !t["property"].is_string())
+                return c.Fail(where + "needs a \"property\"");
             auto prop = TrackPropertyFromName(t["property"].get_ref<const std::string&>());
             if (!prop) return c.Fail(where + "unknown property '" + t["property"].get<std::string>() + "'");
             tr.property = *prop;
@@ -259,7 +288,8 @@ bool DecodeAnimationClip(const Json& j, AnimationClip& clip, DecodeContext& c) {
                 if (!keys.is_array()) return c.Fail(where + "\"keys\" must be a list");
                 for (size_t k = 0; k < keys.size(); ++k) {
                     Keyframe key;
-                    if (!DecodeKey(keys[k], tr.property, key, c)) return c.PrefixError(where + "key " + std::to_string(k) + ": ");
+                    if (!DecodeKey(keys[k], tr.property, key, c))
+                        return c.PrefixError(where + "key " + std::to_string(k) + ": ");
                     tr.keys.push_back(std::move(key));
                 }
             }
@@ -277,7 +307,8 @@ bool DecodeAnimationClip(const Json& j, AnimationClip& clip, DecodeContext& c) {
             AnimationEvent ev;
             if (!e.contains("time")) return c.Fail(where + "needs a \"time\"");
             if (!DecodeAs(e["time"], ev.time, c)) return c.PrefixError(where);
-            if (!e.contains("method") || !e["method"].is_string() || e["method"].get_ref<const std::string&>().empty())
+            if (!e.contains("method") || !e["method"].is_string() ||
+                e["method"].get_ref<const std::string&>().empty())
                 return c.Fail(where + "needs a \"method\" name");
             ev.method = e["method"].get<std::string>();
             if (e.contains("arg") && !DecodeMethodArg(e["arg"], ev.arg, c)) return c.PrefixError(where);
@@ -327,7 +358,9 @@ void PreloadAnimationClip(const Json& j, PreloadContext& c) {
     }
     if (!j.is_object() || !j.contains("tracks") || !j["tracks"].is_array()) return;
     for (const Json& t : j["tracks"]) {
-        if (!t.is_object() || t.value("property", Json()) != "SpritePicture" || !t.contains("keys") || !t["keys"].is_array()) continue;
+        if (!t.is_object() || t.value("property", Json()) != "SpritePicture" || !t.contains("keys") ||
+            !t["keys"].is_array())
+            continue;
         for (const Json& k : t["keys"])
             if (k.is_array() && k.size() == 2 && k[1].is_string()) c.Picture(k[1].get<std::string>());
     }
@@ -345,7 +378,9 @@ void RegisterRuntimeCodecs() {
             out = c.LoadPicture(j.get<std::string>());
             return out != nullptr;
         },
-        [](const std::shared_ptr<Picture>& p, EncodeContext& c) { return p ? Json(c.AssetPath(p->Path())) : Json(); },
+        [](const std::shared_ptr<Picture>& p, EncodeContext& c) {
+            return p ? Json(c.AssetPath(p->Path())) : Json();
+        },
         [](const Json& j, PreloadContext& c) {
             if (j.is_string()) c.Picture(j.get<std::string>());
         });
@@ -361,7 +396,9 @@ void RegisterRuntimeCodecs() {
             out = c.LoadClip(j.get<std::string>());
             return out != nullptr;
         },
-        [](const std::shared_ptr<AudioClip>& a, EncodeContext& c) { return a ? Json(c.AssetPath(a->Path())) : Json(); },
+        [](const std::shared_ptr<AudioClip>& a, EncodeContext& c) {
+            return a ? Json(c.AssetPath(a->Path())) : Json();
+        },
         [](const Json& j, PreloadContext& c) {
             if (j.is_string()) c.Clip(j.get<std::string>());
         });
@@ -385,24 +422,27 @@ void RegisterRuntimeCodecs() {
         },
         [](const std::shared_ptr<AnimationClip>& clip, EncodeContext& c) {
             if (!clip) return Json();
-            if (std::string file = SceneAssets::AnimationFilePath(clip.get()); !file.empty()) return Json(file);
+            if (std::string file = SceneAssets::AnimationFilePath(clip.get()); !file.empty())
+                return Json(file);
             return EncodeAnimationClip(*clip, c);
         },
         PreloadAnimationClip);
 
-    Codecs::Register<MethodArg>(
-        "argument", DecodeMethodArg, [](const MethodArg& a, EncodeContext&) { return EncodeMethodArg(a); });
+    Codecs::Register<MethodArg>("argument", DecodeMethodArg,
+                                [](const MethodArg& a, EncodeContext&) { return EncodeMethodArg(a); });
 
 #if PLAYHOUSE_HAVE_UI
     Codecs::Register<UiCall>("call", DecodeUiCall, EncodeUiCall);
-    Codecs::RegisterEnum<ButtonTransition>(
-        "button transition",
-        {{"None", ButtonTransition::None}, {"ColorTint", ButtonTransition::ColorTint}, {"SpriteSwap", ButtonTransition::SpriteSwap}});
+    Codecs::RegisterEnum<ButtonTransition>("button transition",
+                                           {{"None", ButtonTransition::None},
+                                            {"ColorTint", ButtonTransition::ColorTint},
+                                            {"SpriteSwap", ButtonTransition::SpriteSwap}});
     Codecs::RegisterEnum<ImageType>(
-        "image type", {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
-    Codecs::RegisterEnum<FillMethod>(
-        "fill method",
-        {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360}});
+        "image type",
+        {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
+    Codecs::RegisterEnum<FillMethod>("fill method", {{"Horizontal", FillMethod::Horizontal},
+                                                     {"Vertical", FillMethod::Vertical},
+                                                     {"Radial360", FillMethod::Radial360}});
     Codecs::RegisterEnum<TextAnchor>("text anchor", {{"UpperLeft", TextAnchor::UpperLeft},
                                                      {"UpperCenter", TextAnchor::UpperCenter},
                                                      {"UpperRight", TextAnchor::UpperRight},

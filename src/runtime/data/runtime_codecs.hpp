@@ -8,8 +8,8 @@
 //   sound           "sound/tap.wav"        (a missing file is a warning: the clip plays silence)
 //   animation clip  "anim/door_open.json"  (a clip file) or the clip itself, inline:
 //                   {"name": "open", "length": 0.5, "loop": false,
-//                    "tracks": [{"path": "Leaf", "property": "LocalEuler", "keys": [[0, [0, 0, 0]], [0.5, [0, 80, 0]]]}],
-//                    "events": [{"time": 0.5, "method": "Opened", "arg": 1}]}
+//                    "tracks": [{"path": "Leaf", "property": "LocalEuler", "keys": [[0, [0, 0, 0]], [0.5, [0,
+//                    80, 0]]]}], "events": [{"time": 0.5, "method": "Opened", "arg": 1}]}
 //   UI call         {"target": "Canvas/Panel", "kind": "SettingPopup", "method": "MusicBtn", "arg": 2}
 #include "runtime/data/codecs.hpp"
 #include "runtime/scene/registry.hpp"

@@ -41,7 +41,8 @@ std::string Join(const std::string& root, std::string_view path) {
 // Clip files are shared by every load that names them, like pictures and sounds.
 struct AnimationCache {
     std::mutex mutex;
-    std::map<std::string, std::shared_ptr<AnimationClip>, std::less<>> byPath;  // key: path from the asset folder
+    std::map<std::string, std::shared_ptr<AnimationClip>, std::less<>>
+        byPath;  // key: path from the asset folder
     std::map<const AnimationClip*, std::string> pathOf;
 };
 AnimationCache& Animations() {
@@ -51,7 +52,7 @@ AnimationCache& Animations() {
 
 // Decodes a clip file: pictures come from the same SceneAssets, references make no sense in a clip.
 class ClipFileContext : public DecodeContext {
-public:
+  public:
     explicit ClipFileContext(SceneAssets& assets) : assets_(assets) {}
     void Warn(std::string) override {}
     ObjectId Reference(std::string_view, RefCheck) override {
@@ -65,13 +66,15 @@ public:
         if (!p.problem.empty()) Fail(p.problem);
         return p.value;
     }
-    std::shared_ptr<AudioClip> LoadClip(std::string_view path) override { return assets_.GetClip(path).value; }
+    std::shared_ptr<AudioClip> LoadClip(std::string_view path) override {
+        return assets_.GetClip(path).value;
+    }
     std::shared_ptr<AnimationClip> LoadAnimation(std::string_view) override {
         Fail("a clip file cannot name another clip file");
         return nullptr;
     }
 
-private:
+  private:
     SceneAssets& assets_;
     std::string kind_;
 };
@@ -109,7 +112,8 @@ const SceneAssets::Loaded<AudioClip>& SceneAssets::GetClip(std::string_view path
         r.value = AudioClip::Placeholder(p, 0);
     } else {
         r.value = AudioClipCache::Load(p);
-        if (r.value->IsSilent()) r.problem = "sound '" + p + "' is broken (" + r.value->Problem() + "); it plays as silence";
+        if (r.value->IsSilent())
+            r.problem = "sound '" + p + "' is broken (" + r.value->Problem() + "); it plays as silence";
     }
     return clips_.emplace(p, std::move(r)).first->second;
 }

@@ -22,7 +22,7 @@ class AudioClip;
 struct AnimationClip;
 
 class SceneAssets {
-public:
+  public:
     template <class T>
     struct Loaded {
         std::shared_ptr<T> value;  // null when `problem` is an error
@@ -44,7 +44,7 @@ public:
     /// Forgets the process-wide cache of clip files.
     static void ClearAnimationCache();
 
-private:
+  private:
     std::string root_;
     std::map<std::string, Loaded<Picture>, std::less<>> pictures_;
     std::map<std::string, Loaded<AudioClip>, std::less<>> clips_;

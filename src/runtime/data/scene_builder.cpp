@@ -38,7 +38,9 @@ SceneBuilder::~SceneBuilder() = default;
 
 std::string SceneBuilder::Location(int file, int object, const std::string& kind, const std::string& field,
                                    const std::string& message) const {
-    const std::string& name = desc_.files[file >= 0 && static_cast<size_t>(file) < desc_.files.size() ? static_cast<size_t>(file) : 0];
+    const std::string& name =
+        desc_.files[file >= 0 && static_cast<size_t>(file) < desc_.files.size() ? static_cast<size_t>(file)
+                                                                                : 0];
     const std::string path = object >= 0 ? desc_.objects[static_cast<size_t>(object)].path : std::string();
     return SceneProblem(name, path, kind, field, message);
 }
@@ -146,12 +148,14 @@ void SceneBuilder::Warn(std::string message) {
 
 ObjectId SceneBuilder::Reference(std::string_view path, RefCheck check) {
     if (path.empty()) return {};
-    refs_.push_back({currentObject_, currentFile_, currentKind_, currentField_, std::string(path), std::move(check)});
+    refs_.push_back(
+        {currentObject_, currentFile_, currentKind_, currentField_, std::string(path), std::move(check)});
     return ObjectId{static_cast<uint32_t>(refs_.size() - 1), kPlaceholderGeneration};
 }
 
 void SceneBuilder::CheckObject(std::string_view path, std::function<std::string(const RefTarget&)> check) {
-    checks_.push_back({currentObject_, currentFile_, currentKind_, currentField_, std::string(path), std::move(check)});
+    checks_.push_back(
+        {currentObject_, currentFile_, currentKind_, currentField_, std::string(path), std::move(check)});
 }
 
 std::shared_ptr<Picture> SceneBuilder::LoadPicture(std::string_view path) {
@@ -228,7 +232,8 @@ bool SceneBuilder::Resolve() {
             error_ = Location(r.file, r.holder, r.kind, r.field, why);
             return false;
         }
-        RefTarget t{desc_.objects[static_cast<size_t>(r.target)].path, &madeRaw_[static_cast<size_t>(r.target)]};
+        RefTarget t{desc_.objects[static_cast<size_t>(r.target)].path,
+                    &madeRaw_[static_cast<size_t>(r.target)]};
         Component* bind = nullptr;
         std::string bad;
         try {
@@ -250,7 +255,8 @@ bool SceneBuilder::Resolve() {
             continue;
         }
         RefTarget t{desc_.objects[static_cast<size_t>(target)].path, &madeRaw_[static_cast<size_t>(target)]};
-        if (std::string bad = c.check(t); !bad.empty()) warnings_.push_back(Location(c.file, c.holder, c.kind, c.field, bad));
+        if (std::string bad = c.check(t); !bad.empty())
+            warnings_.push_back(Location(c.file, c.holder, c.kind, c.field, bad));
     }
     resolved_ = true;
     return true;

@@ -23,7 +23,7 @@
 namespace rt {
 
 class SceneBuilder : private DecodeContext {
-public:
+  public:
     explicit SceneBuilder(SceneDescription desc);
     ~SceneBuilder() override;
     SceneBuilder(const SceneBuilder&) = delete;
@@ -48,7 +48,7 @@ public:
     /// The roots Commit made, in scene order.
     const std::vector<Node*>& Roots() const { return roots_; }
 
-private:
+  private:
     struct RefRecord {
         int holder;
         int file;

@@ -20,7 +20,9 @@ std::map<std::string, SceneDumper::Section>& Sections() {
     return s;
 }
 
-Json Vec(Vec3 v) { return Json::array({Codecs::EncodeFloat(v.x), Codecs::EncodeFloat(v.y), Codecs::EncodeFloat(v.z)}); }
+Json Vec(Vec3 v) {
+    return Json::array({Codecs::EncodeFloat(v.x), Codecs::EncodeFloat(v.y), Codecs::EncodeFloat(v.z)});
+}
 
 void DumpTree(const World& world, const Node& n, Json& out) {
     Json o = Json::object();
@@ -46,9 +48,13 @@ void DumpTree(const World& world, const Node& n, Json& out) {
 
 }  // namespace
 
-void SceneDumper::AddSection(const std::string& name, Section section) { Sections()[name] = std::move(section); }
+void SceneDumper::AddSection(const std::string& name, Section section) {
+    Sections()[name] = std::move(section);
+}
 
-void SceneDumper::RemoveSection(const std::string& name) { Sections().erase(name); }
+void SceneDumper::RemoveSection(const std::string& name) {
+    Sections().erase(name);
+}
 
 Json SceneDumper::Dump(const World& world) {
     Json d = Json::object();
@@ -61,8 +67,10 @@ Json SceneDumper::Dump(const World& world) {
     World& w = const_cast<World&>(world);  // Camera::Main only looks
     const Camera* cam = Camera::Main(w);
     Vec2 screen{0, 0};
-    if (cam) screen = cam->ScreenSize();
-    else if (const Renderer* r = world.FindService<Renderer>()) screen = r->ScreenSize();
+    if (cam)
+        screen = cam->ScreenSize();
+    else if (const Renderer* r = world.FindService<Renderer>())
+        screen = r->ScreenSize();
     d["screen"] = Json::array({Codecs::EncodeFloat(screen.x), Codecs::EncodeFloat(screen.y)});
     if (cam)
         d["camera"] = {{"path", cam->GetNode().Path()},

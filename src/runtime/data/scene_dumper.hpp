@@ -18,7 +18,7 @@
 namespace rt {
 
 class SceneDumper {
-public:
+  public:
     using Section = std::function<Json(const World&)>;
     /// Adds (or replaces) a top-level section of every dump. Sections are written in name order.
     static void AddSection(const std::string& name, Section section);

@@ -9,7 +9,8 @@
 namespace rt {
 
 struct SceneManager::Background {
-    Background(Request r, const std::string& assetRoot) : request(std::move(r)), parser(assetRoot, &parseProgress, &cancel) {}
+    Background(Request r, const std::string& assetRoot)
+        : request(std::move(r)), parser(assetRoot, &parseProgress, &cancel) {}
     Request request;
     std::atomic<float> parseProgress{0};
     std::atomic<bool> cancel{false};
@@ -31,7 +32,8 @@ std::string Stem(const std::string& path) {
 }
 }  // namespace
 
-SceneManager::SceneManager(World& world, std::string assetRoot) : world_(world), assetRoot_(std::move(assetRoot)) {
+SceneManager::SceneManager(World& world, std::string assetRoot)
+    : world_(world), assetRoot_(std::move(assetRoot)) {
     if (PictureCache::Root().empty()) PictureCache::SetRoot(assetRoot_);
     if (AudioClipCache::Root().empty()) AudioClipCache::SetRoot(assetRoot_);
     if (!builds_.Load(assetRoot_ + "/scenes/build.json")) Log::Error(builds_.Error());
@@ -124,7 +126,8 @@ bool SceneManager::LoadFileNow(const std::string& path) {
     return Run(Request{Stem(path), path, {}, {}, false});
 }
 
-bool SceneManager::LoadTextNow(const std::string& text, const std::string& displayName, const std::string& folder) {
+bool SceneManager::LoadTextNow(const std::string& text, const std::string& displayName,
+                               const std::string& folder) {
     CancelBackground();
     pending_.reset();
     return Run(Request{Stem(displayName), displayName, text, folder, true});

@@ -31,7 +31,7 @@
 namespace rt {
 
 class SceneManager : public Service {
-public:
+  public:
     /// `assetRoot`: the folder with scenes/, art/ and sound/. Reads scenes/build.json from it (a missing
     /// or bad list is logged once; loading by path still works). Sets the picture and sound caches'
     /// roots to it when they have none.
@@ -81,7 +81,7 @@ public:
     /// Raised after a new scene has woken, with its name.
     Event<const std::string&> onSceneLoaded;
 
-private:
+  private:
     struct Request {
         std::string name;  // build name, or the file's stem
         std::string path;

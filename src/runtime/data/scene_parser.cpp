@@ -8,8 +8,9 @@
 namespace rt {
 namespace {
 
-constexpr const char* kObjectKeys[] = {"name",  "tag",   "layer",      "active",   "position",       "rotation",
-                                       "scale", "components", "children", "template", "keepAcrossLoads"};
+constexpr const char* kObjectKeys[] = {"name",     "tag",      "layer",          "active",
+                                       "position", "rotation", "scale",          "components",
+                                       "children", "template", "keepAcrossLoads"};
 
 bool KnownKey(const std::string& key, std::initializer_list<const char*> keys) {
     for (const char* k : keys)
@@ -44,7 +45,8 @@ bool ReadText(const std::string& path, std::string& out) {
 
 // [x, y] or [x, y, z] of finite floats; the message says what is wrong.
 std::string ReadVec3(const Json& j, Vec3& out) {
-    if (!j.is_array() || j.size() < 2 || j.size() > 3) return "expected [x, y, z], got " + Codecs::Describe(j);
+    if (!j.is_array() || j.size() < 2 || j.size() > 3)
+        return "expected [x, y, z], got " + Codecs::Describe(j);
     float v[3] = {out.x, out.y, j.size() == 2 ? out.z : 0.0f};
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) return "expected [x, y, z], got " + Codecs::Describe(j[i]) + " in it";
@@ -58,13 +60,13 @@ std::string ReadVec3(const Json& j, Vec3& out) {
 
 // Preloading goes straight to the load's asset table; problems surface when the field is decoded.
 class Preloader : public PreloadContext {
-public:
+  public:
     explicit Preloader(SceneAssets& a) : assets_(a) {}
     void Picture(std::string_view path) override { assets_.GetPicture(path); }
     void Clip(std::string_view path) override { assets_.GetClip(path); }
     void Animation(std::string_view path) override { assets_.GetAnimation(path); }
 
-private:
+  private:
     SceneAssets& assets_;
 };
 
@@ -83,15 +85,17 @@ SceneParser::SceneParser(std::string assetRoot, std::atomic<float>* progress, co
     : assetRoot_(std::move(assetRoot)), progress_(progress), cancel_(cancel) {}
 
 const std::string& SceneParser::FileName(int file) const {
-    return file >= 0 && static_cast<size_t>(file) < desc_.files.size() ? desc_.files[static_cast<size_t>(file)] : desc_.files.front();
+    return file >= 0 && static_cast<size_t>(file) < desc_.files.size()
+               ? desc_.files[static_cast<size_t>(file)]
+               : desc_.files.front();
 }
 
 bool SceneParser::Fail(int file, const std::string& where, const std::string& message) {
     return FailAt(file, where, {}, {}, message);
 }
 
-bool SceneParser::FailAt(int file, const std::string& where, const std::string& kind, const std::string& field,
-                         const std::string& message) {
+bool SceneParser::FailAt(int file, const std::string& where, const std::string& kind,
+                         const std::string& field, const std::string& message) {
     if (error_.empty()) error_ = SceneProblem(FileName(file), where, kind, field, message);
     return false;
 }
@@ -102,10 +106,12 @@ bool SceneParser::ParseDocument(const std::string& text, int file, Json*& out) {
         *doc = Json::parse(text);
     } catch (const Json::exception& e) {
         std::string m = e.what();
-        if (m.rfind("[json.exception.", 0) == 0 && m.find("] ") != std::string::npos) m = m.substr(m.find("] ") + 2);
+        if (m.rfind("[json.exception.", 0) == 0 && m.find("] ") != std::string::npos)
+            m = m.substr(m.find("] ") + 2);
         return Fail(file, {}, "not JSON: " + m);
     }
-    if (!doc->is_object()) return Fail(file, {}, "expected a JSON object at the top, got " + Codecs::Describe(*doc));
+    if (!doc->is_object())
+        return Fail(file, {}, "expected a JSON object at the top, got " + Codecs::Describe(*doc));
     out = doc.get();
     desc_.documents.push_back(std::move(doc));
     return true;
@@ -139,7 +145,9 @@ bool SceneParser::LoadIncludes(const Json& doc, int file, const std::string& fol
         if (!ParseDocument(text, index, d)) return false;
         for (auto it = d->begin(); it != d->end(); ++it)
             if (!KnownKey(it.key(), {"include", "templates"}))
-                return Fail(index, {}, "unknown key '" + it.key() + "' in a template file (it holds \"include\" and \"templates\")");
+                return Fail(index, {},
+                            "unknown key '" + it.key() +
+                                "' in a template file (it holds \"include\" and \"templates\")");
         if (!LoadIncludes(*d, index, FolderOf(path), depth + 1)) return false;
         if (d->contains("templates")) {
             const Json& ts = (*d)["templates"];
@@ -147,15 +155,17 @@ bool SceneParser::LoadIncludes(const Json& doc, int file, const std::string& fol
             for (auto it = ts.begin(); it != ts.end(); ++it) {
                 auto [at, added] = templates_.emplace(it.key(), Template{&it.value(), index});
                 if (!added)
-                    return Fail(index, {}, "template '" + it.key() + "' is also defined in " +
-                                               desc_.files[static_cast<size_t>(at->second.file)]);
+                    return Fail(index, {},
+                                "template '" + it.key() + "' is also defined in " +
+                                    desc_.files[static_cast<size_t>(at->second.file)]);
             }
         }
     }
     return true;
 }
 
-bool SceneParser::ParseText(const std::string& text, const std::string& displayName, const std::string& folder) {
+bool SceneParser::ParseText(const std::string& text, const std::string& displayName,
+                            const std::string& folder) {
     try {
         return Parse(text, displayName, folder);
     } catch (const std::exception& e) {  // out of memory, or a slip in here: one line, never a crash
@@ -176,7 +186,10 @@ bool SceneParser::Parse(const std::string& text, const std::string& displayName,
     SetProgress(0.2f);
     for (auto it = doc->begin(); it != doc->end(); ++it)
         if (!KnownKey(it.key(), {"name", "include", "templates", "objects"}))
-            return Fail(0, {}, "unknown key '" + it.key() + "' at the top (a scene has \"name\", \"include\", \"templates\" and \"objects\")");
+            return Fail(
+                0, {},
+                "unknown key '" + it.key() +
+                    "' at the top (a scene has \"name\", \"include\", \"templates\" and \"objects\")");
     if (doc->contains("name")) {
         if (!(*doc)["name"].is_string()) return Fail(0, {}, "the scene's \"name\" must be a string");
         desc_.name = (*doc)["name"].get<std::string>();
@@ -188,10 +201,13 @@ bool SceneParser::Parse(const std::string& text, const std::string& displayName,
         for (auto it = ts.begin(); it != ts.end(); ++it) {
             auto [at, added] = templates_.emplace(it.key(), Template{&it.value(), 0});
             if (!added)
-                return Fail(0, {}, "template '" + it.key() + "' is also defined in " + desc_.files[static_cast<size_t>(at->second.file)]);
+                return Fail(0, {},
+                            "template '" + it.key() + "' is also defined in " +
+                                desc_.files[static_cast<size_t>(at->second.file)]);
         }
     }
-    if (!doc->contains("objects") || !(*doc)["objects"].is_array()) return Fail(0, {}, "a scene needs an \"objects\" list");
+    if (!doc->contains("objects") || !(*doc)["objects"].is_array())
+        return Fail(0, {}, "a scene needs an \"objects\" list");
     const Json& objects = (*doc)["objects"];
     std::vector<TreeObject> roots(objects.size());
     for (size_t i = 0; i < objects.size(); ++i) {
@@ -208,24 +224,28 @@ bool SceneParser::Parse(const std::string& text, const std::string& displayName,
     return true;
 }
 
-bool SceneParser::Expand(const Json& j, int file, const std::string& parentPath, const std::string& label, int depth,
-                         std::vector<std::string>& templateStack, TreeObject& out) {
+bool SceneParser::Expand(const Json& j, int file, const std::string& parentPath, const std::string& label,
+                         int depth, std::vector<std::string>& templateStack, TreeObject& out) {
     std::string here = parentPath.empty() ? label : parentPath + "/" + label;
     if (j.is_object() && j.contains("name") && j["name"].is_string())
-        here = parentPath.empty() ? j["name"].get<std::string>() : parentPath + "/" + j["name"].get<std::string>();
-    if (depth > kMaxDepth) return Fail(file, here, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+        here = parentPath.empty() ? j["name"].get<std::string>()
+                                  : parentPath + "/" + j["name"].get<std::string>();
+    if (depth > kMaxDepth)
+        return Fail(file, here, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
     if (!j.is_object()) return Fail(file, here, "expected an object, got " + Codecs::Describe(j));
     bool fromTemplate = false;
     if (j.contains("template")) {
         const Json& t = j["template"];
-        if (!t.is_string()) return Fail(file, here, "\"template\" must name a template, got " + Codecs::Describe(t));
+        if (!t.is_string())
+            return Fail(file, here, "\"template\" must name a template, got " + Codecs::Describe(t));
         const std::string name = t.get<std::string>();
         auto it = templates_.find(name);
         if (it == templates_.end()) return Fail(file, here, "no template named '" + name + "'");
         for (const std::string& s : templateStack)
             if (s == name) return Fail(file, here, "template '" + name + "' contains itself");
         templateStack.push_back(name);
-        const bool ok = Expand(*it->second.json, it->second.file, parentPath, label, depth + 1, templateStack, out);
+        const bool ok =
+            Expand(*it->second.json, it->second.file, parentPath, label, depth + 1, templateStack, out);
         templateStack.pop_back();
         if (!ok) return false;
         fromTemplate = true;
@@ -233,15 +253,18 @@ bool SceneParser::Expand(const Json& j, int file, const std::string& parentPath,
     return Apply(j, file, parentPath, here, depth, templateStack, fromTemplate, out);
 }
 
-bool SceneParser::Apply(const Json& j, int file, const std::string& parentPath, const std::string& label, int depth,
-                        std::vector<std::string>& templateStack, bool fromTemplate, TreeObject& out) {
+bool SceneParser::Apply(const Json& j, int file, const std::string& parentPath, const std::string& label,
+                        int depth, std::vector<std::string>& templateStack, bool fromTemplate,
+                        TreeObject& out) {
     ObjectDesc& d = out.desc;
     if (j.contains("name")) {
         const Json& n = j["name"];
         if (!n.is_string() || n.get_ref<const std::string&>().empty())
-            return Fail(file, label, "an object's \"name\" must be a non-empty string, got " + Codecs::Describe(n));
+            return Fail(file, label,
+                        "an object's \"name\" must be a non-empty string, got " + Codecs::Describe(n));
         if (n.get_ref<const std::string&>().find('/') != std::string::npos)
-            return Fail(file, parentPath, "object name '" + n.get<std::string>() + "' has a '/', which paths use");
+            return Fail(file, parentPath,
+                        "object name '" + n.get<std::string>() + "' has a '/', which paths use");
         d.name = n.get<std::string>();
     } else if (!fromTemplate) {
         return Fail(file, label, "an object needs a \"name\"");
@@ -253,20 +276,25 @@ bool SceneParser::Apply(const Json& j, int file, const std::string& parentPath, 
     for (const char* key : {"tag", "layer"}) {
         if (!j.contains(key)) continue;
         const Json& v = j[key];
-        if (!v.is_string()) return Fail(file, here, std::string("\"") + key + "\" must be a string, got " + Codecs::Describe(v));
+        if (!v.is_string())
+            return Fail(file, here,
+                        std::string("\"") + key + "\" must be a string, got " + Codecs::Describe(v));
         (std::string(key) == "tag" ? d.tag : d.layer) = v.get<std::string>();
     }
     for (const char* key : {"active", "keepAcrossLoads"}) {
         if (!j.contains(key)) continue;
         const Json& v = j[key];
-        if (!v.is_boolean()) return Fail(file, here, std::string("\"") + key + "\" must be true or false, got " + Codecs::Describe(v));
+        if (!v.is_boolean())
+            return Fail(file, here,
+                        std::string("\"") + key + "\" must be true or false, got " + Codecs::Describe(v));
         (std::string(key) == "active" ? d.active : d.keepAcrossLoads) = v.get<bool>();
     }
     struct VecKey {
         const char* key;
         Vec3* target;
     };
-    for (VecKey vk : {VecKey{"position", &d.position}, VecKey{"rotation", &d.rotation}, VecKey{"scale", &d.scale}}) {
+    for (VecKey vk :
+         {VecKey{"position", &d.position}, VecKey{"rotation", &d.rotation}, VecKey{"scale", &d.scale}}) {
         if (!j.contains(vk.key)) continue;
         if (std::string why = ReadVec3(j[vk.key], *vk.target); !why.empty())
             return Fail(file, here, std::string("\"") + vk.key + "\": " + why);
@@ -278,11 +306,15 @@ bool SceneParser::Apply(const Json& j, int file, const std::string& parentPath, 
         const size_t before = out.components.size();
         std::map<std::string, size_t> seenOfKind;
         for (const Json& c : comps) {
-            if (!c.is_object()) return Fail(file, here, "a component must be an object, got " + Codecs::Describe(c));
+            if (!c.is_object())
+                return Fail(file, here, "a component must be an object, got " + Codecs::Describe(c));
             for (auto it = c.begin(); it != c.end(); ++it)
                 if (!KnownKey(it.key(), {"kind", "enabled", "fields"}))
-                    return Fail(file, here, "a component has no key '" + it.key() + "' (it has \"kind\", \"enabled\" and \"fields\")");
-            if (!c.contains("kind") || !c["kind"].is_string()) return Fail(file, here, "a component needs a \"kind\"");
+                    return Fail(file, here,
+                                "a component has no key '" + it.key() +
+                                    "' (it has \"kind\", \"enabled\" and \"fields\")");
+            if (!c.contains("kind") || !c["kind"].is_string())
+                return Fail(file, here, "a component needs a \"kind\"");
             const std::string kind = c["kind"].get<std::string>();
             if (c.contains("enabled") && !c["enabled"].is_boolean())
                 return FailAt(file, here, kind, {}, "\"enabled\" must be true or false");
@@ -330,16 +362,21 @@ bool SceneParser::Apply(const Json& j, int file, const std::string& parentPath, 
             size_t match = before;
             if (k.is_object() && !k.contains("template") && k.contains("name") && k["name"].is_string())
                 for (size_t c = 0; c < before && match == before; ++c)
-                    if (!matched[c] && out.children[c].desc.name == k["name"].get_ref<const std::string&>()) match = c;
+                    if (!matched[c] && out.children[c].desc.name == k["name"].get_ref<const std::string&>())
+                        match = c;
             if (match < before) {
                 matched[match] = true;
-                if (depth + 1 > kMaxDepth) return Fail(file, here, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
-                if (!Apply(k, file, here, here + "/" + out.children[match].desc.name, depth + 1, templateStack, true,
-                           out.children[match]))
+                if (depth + 1 > kMaxDepth)
+                    return Fail(file, here,
+                                "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+                if (!Apply(k, file, here, here + "/" + out.children[match].desc.name, depth + 1,
+                           templateStack, true, out.children[match]))
                     return false;
             } else {
                 out.children.emplace_back();
-                if (!Expand(k, file, here, "#" + std::to_string(i), depth + 1, templateStack, out.children.back())) return false;
+                if (!Expand(k, file, here, "#" + std::to_string(i), depth + 1, templateStack,
+                            out.children.back()))
+                    return false;
             }
         }
     }
@@ -354,8 +391,10 @@ bool SceneParser::Flatten(TreeObject& t, int parent, const std::string& parentPa
     d.path = parentPath.empty() ? d.name : parentPath + "/" + d.name;
     if (d.keepAcrossLoads && parent >= 0)
         return Fail(d.file, d.path, "\"keepAcrossLoads\" is for objects at the top of the scene");
-    if (parent < 0) desc_.roots.push_back(index);
-    else desc_.objects[static_cast<size_t>(parent)].children.push_back(index);
+    if (parent < 0)
+        desc_.roots.push_back(index);
+    else
+        desc_.objects[static_cast<size_t>(parent)].children.push_back(index);
     // Kinds and fields are looked up in CheckComponents; here they are only carried over.
     const std::string path = d.path;
     for (TreeComponent& c : t.components) {
@@ -365,7 +404,9 @@ bool SceneParser::Flatten(TreeObject& t, int parent, const std::string& parentPa
         cd.kind = ComponentRegistry::Instance().Find(c.kind);
         if (!cd.kind) return Fail(c.file, path, "unknown component kind '" + c.kind + "'");
         if (!cd.kind->create)
-            return Fail(c.file, path, "component kind '" + c.kind + "' cannot be put on an object (it is only a base of others)");
+            return Fail(
+                c.file, path,
+                "component kind '" + c.kind + "' cannot be put on an object (it is only a base of others)");
         for (TreeField& f : c.fields) {
             const FieldInfo* info = ComponentRegistry::Instance().FindField(*cd.kind, f.name);
             if (!info) return FailAt(f.file, path, c.kind, f.name, c.kind + " has no such field");
@@ -395,7 +436,8 @@ bool SceneParser::CheckComponents() {
                 try {
                     if (codec->preload) codec->preload(*f.value, preload);
                 } catch (const std::exception& e) {
-                    return FailAt(f.file, o.path, c.kind->name, f.info->name, std::string("its preloader threw: ") + e.what());
+                    return FailAt(f.file, o.path, c.kind->name, f.info->name,
+                                  std::string("its preloader threw: ") + e.what());
                 }
             }
         if ((i & 63) == 0) SetProgress(0.3f + 0.7f * static_cast<float>(i) / static_cast<float>(n));

@@ -19,7 +19,7 @@
 namespace rt {
 
 class SceneParser {
-public:
+  public:
     /// `assetRoot`: the asset folder clip files are read from. `progress`, when given, is raised from
     /// 0 to 1 as the work goes; `cancel`, when given and set, stops the parse early (as a failure).
     explicit SceneParser(std::string assetRoot, std::atomic<float>* progress = nullptr,
@@ -37,7 +37,7 @@ public:
     /// Deepest nesting of objects a scene may have.
     static constexpr int kMaxDepth = 64;
 
-private:
+  private:
     struct TreeField {
         std::string name;
         const Json* value;

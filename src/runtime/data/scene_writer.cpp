@@ -17,7 +17,7 @@ std::string StripRoot(const std::string& path, const std::string& root) {
 }
 
 class Writer : public EncodeContext {
-public:
+  public:
     explicit Writer(std::vector<std::string>* warnings) : warnings_(warnings) {}
 
     Json PathOf(ObjectId id) override {
@@ -66,7 +66,8 @@ public:
         Json d = Json::object();
         if (kind.create) {
             std::unique_ptr<Component> fresh = kind.create();
-            for (const FieldInfo* f : ComponentRegistry::Instance().AllFields(kind)) d[f->name] = EncodeField(*f, *fresh);
+            for (const FieldInfo* f : ComponentRegistry::Instance().AllFields(kind))
+                d[f->name] = EncodeField(*f, *fresh);
         }
         return defaults_.emplace(&kind, std::move(d)).first->second;
     }
@@ -81,7 +82,8 @@ public:
         const Vec3 pos = n.LocalPosition(), scale = n.LocalScale();
         const Quat q = n.LocalRotation();
         if (pos != Vec3{}) o["position"] = Codecs::Find(typeid(Vec3))->encode(&pos, self);
-        if (!NearlyEqual(q, Quat::Identity(), 1e-7f)) o["rotation"] = Codecs::Find(typeid(Quat))->encode(&q, self);
+        if (!NearlyEqual(q, Quat::Identity(), 1e-7f))
+            o["rotation"] = Codecs::Find(typeid(Quat))->encode(&q, self);
         if (scale != Vec3::One()) o["scale"] = Codecs::Find(typeid(Vec3))->encode(&scale, self);
         Json comps = Json::array();
         const ComponentRegistry& reg = ComponentRegistry::Instance();
@@ -112,13 +114,14 @@ public:
         if (n.ChildCount() > 0) {
             Json kids = Json::array();
             for (size_t i = 0; i < n.ChildCount(); ++i)
-                if (const Node* ch = n.Child(i); ch && !ch->IsBeingDestroyed()) kids.push_back(WriteNode(*ch));
+                if (const Node* ch = n.Child(i); ch && !ch->IsBeingDestroyed())
+                    kids.push_back(WriteNode(*ch));
             o["children"] = std::move(kids);
         }
         return o;
     }
 
-private:
+  private:
     std::vector<std::string>* warnings_;
     std::string where_;
     std::map<const KindInfo*, Json> defaults_;
@@ -126,7 +129,8 @@ private:
 
 }  // namespace
 
-Json SceneWriter::Write(const World& world, const std::string& sceneName, std::vector<std::string>* warnings) {
+Json SceneWriter::Write(const World& world, const std::string& sceneName,
+                        std::vector<std::string>* warnings) {
     Writer w(warnings);
     Json scene = Json::object();
     scene["name"] = sceneName;

@@ -13,10 +13,11 @@
 namespace rt {
 
 class SceneWriter {
-public:
+  public:
     /// The scene as JSON. `warnings` (optional) gets one line per value that could not be written
     /// (a reference to an object outside the scene, a field type without a codec).
-    static Json Write(const World& world, const std::string& sceneName, std::vector<std::string>* warnings = nullptr);
+    static Json Write(const World& world, const std::string& sceneName,
+                      std::vector<std::string>* warnings = nullptr);
     /// One object and its subtree, as a scene object entry.
     static Json WriteObject(const Node& node, std::vector<std::string>* warnings = nullptr);
 };

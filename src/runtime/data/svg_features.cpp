@@ -12,10 +12,14 @@ struct Element {
     const char* why;
 };
 constexpr Element kUndrawn[] = {
-    {"text", "text is not drawn"},          {"tspan", "text is not drawn"},
-    {"filter", "filters are not drawn"},    {"mask", "masks are not drawn"},
-    {"clipPath", "clip paths are ignored"}, {"pattern", "patterns are not drawn"},
-    {"image", "embedded images are not drawn"}, {"use", "copies are not drawn"},
+    {"text", "text is not drawn"},
+    {"tspan", "text is not drawn"},
+    {"filter", "filters are not drawn"},
+    {"mask", "masks are not drawn"},
+    {"clipPath", "clip paths are ignored"},
+    {"pattern", "patterns are not drawn"},
+    {"image", "embedded images are not drawn"},
+    {"use", "copies are not drawn"},
     {"style", "style sheets are ignored; the style attribute works"},
 };
 
@@ -47,8 +51,10 @@ bool BareNumber(const std::string& v) {
     if (v[0] == '-' || v[0] == '+') ++i;
     bool digit = false;
     for (; i < v.size(); ++i) {
-        if (std::isdigit(static_cast<unsigned char>(v[i]))) digit = true;
-        else if (v[i] != '.') return false;  // a unit or % makes it not bare
+        if (std::isdigit(static_cast<unsigned char>(v[i])))
+            digit = true;
+        else if (v[i] != '.')
+            return false;  // a unit or % makes it not bare
     }
     return digit;
 }
@@ -68,7 +74,9 @@ std::vector<std::string> SvgFeatures::Undrawn(const std::string& svg) {
         at = close;
         if (tag.empty() || tag[0] == '/' || tag[0] == '!' || tag[0] == '?') continue;
         size_t nameEnd = 0;
-        while (nameEnd < tag.size() && !std::isspace(static_cast<unsigned char>(tag[nameEnd])) && tag[nameEnd] != '/') ++nameEnd;
+        while (nameEnd < tag.size() && !std::isspace(static_cast<unsigned char>(tag[nameEnd])) &&
+               tag[nameEnd] != '/')
+            ++nameEnd;
         const std::string name = tag.substr(0, nameEnd);
         for (const Element& e : kUndrawn)
             if (name == e.name) note("<" + name + "> (" + e.why + ")");
@@ -81,7 +89,9 @@ std::vector<std::string> SvgFeatures::Undrawn(const std::string& svg) {
             if (Attribute(tag, "gradientUnits") == "userSpaceOnUse") continue;
             for (const char* coord : {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"})
                 if (BareNumber(Attribute(tag, coord))) {
-                    note("<" + name + "> with bare-fraction coordinates (drawn as one flat colour; use % or userSpaceOnUse)");
+                    note("<" + name +
+                         "> with bare-fraction coordinates (drawn as one flat colour; use % or "
+                         "userSpaceOnUse)");
                     break;
                 }
         }

@@ -9,7 +9,7 @@
 namespace rt {
 
 class SvgFeatures {
-public:
+  public:
     /// One short line per feature found ("<text> (text is not drawn)"), each feature once, in the
     /// order they first appear.
     static std::vector<std::string> Undrawn(const std::string& svg);

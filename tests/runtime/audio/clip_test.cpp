@@ -11,7 +11,7 @@ namespace rt {
 namespace {
 
 class ClipTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         AudioClipCache::Clear();
         AudioClipCache::SetRoot(PLAYHOUSE_TEST_DIR "/fixtures");

@@ -10,7 +10,7 @@ namespace rt {
 namespace {
 
 class MixerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!mixer.IsOpen()) GTEST_SKIP() << "SDL could not open even the dummy audio driver";
     }

@@ -18,10 +18,11 @@ namespace {
 using Lines = std::vector<std::string>;
 
 class SourceTest : public ::testing::Test {
-protected:
+  protected:
     SourceTest() : audio(world.AddService<AudioService>(world, std::make_unique<RecordingBackend>())) {}
 
-    AudioSource* MakeSource(std::shared_ptr<AudioClip> clip = nullptr, float volume = 1, bool playOnAwake = false) {
+    AudioSource* MakeSource(std::shared_ptr<AudioClip> clip = nullptr, float volume = 1,
+                            bool playOnAwake = false) {
         world.SuspendWaking();
         Node* n = world.CreateNode("Speaker");
         auto* s = n->AddComponent<AudioSource>();
@@ -71,7 +72,8 @@ TEST_F(SourceTest, PlayRestartsTheClipButLeavesOneShots) {
     s->PlayOneShot(cheer);
     s->Play();
     s->Play();
-    EXPECT_EQ(rec().Lines(), (Lines{"play cheer.wav 0.5", "play music.wav 0.5", "stop music.wav", "play music.wav 0.5"}));
+    EXPECT_EQ(rec().Lines(),
+              (Lines{"play cheer.wav 0.5", "play music.wav 0.5", "stop music.wav", "play music.wav 0.5"}));
     EXPECT_EQ(rec().Playing(), (Lines{"cheer.wav 0.5", "music.wav 0.5"}));
 }
 
@@ -103,7 +105,8 @@ TEST_F(SourceTest, VolumeMuteAndListenerLevelPlayingSounds) {
     audio.SetListenerVolume(0.5f);
     EXPECT_EQ(rec().Playing(), (Lines{"music.wav 0.15 loop", "cheer.wav 0.075"}));
     s->SetMute(true);
-    EXPECT_EQ(rec().Playing(), (Lines{"music.wav 0 loop", "cheer.wav 0"})) << "muted sounds keep playing silently";
+    EXPECT_EQ(rec().Playing(), (Lines{"music.wav 0 loop", "cheer.wav 0"}))
+        << "muted sounds keep playing silently";
     s->SetMute(false);
     audio.SetListenerVolume(1);
     s->volume = 1;  // a plain field write is heard from the next frame
@@ -146,7 +149,8 @@ TEST_F(SourceTest, DisablingDeactivatingOrDestroyingStopsEverySound) {
         c.act(world, *s);
         world.Frame(0.1);
         EXPECT_EQ(rec().Playing(), Lines{});
-        EXPECT_EQ(rec().Lines(), (Lines{"play music.wav 1 loop", "play cheer.wav 1", "stop music.wav", "stop cheer.wav"}));
+        EXPECT_EQ(rec().Lines(),
+                  (Lines{"play music.wav 1 loop", "play cheer.wav 1", "stop music.wav", "stop cheer.wav"}));
     }
 }
 

@@ -18,7 +18,9 @@ TEST(BuildListTest, ReadsNamesInOrderAndRejectsBadLists) {
         std::string error;
     };
     const Case cases[] = {
-        {R"({"scenes": ["MainMenu", "Loading", "LevelSelection", "LivingRoom"]})", {"MainMenu", "Loading", "LevelSelection", "LivingRoom"}, ""},
+        {R"({"scenes": ["MainMenu", "Loading", "LevelSelection", "LivingRoom"]})",
+         {"MainMenu", "Loading", "LevelSelection", "LivingRoom"},
+         ""},
         {"{\"scenes\": [", {}, path + ": not JSON"},
         {R"({"levels": []})", {}, path + ": expected {\"scenes\": [names in build order]}"},
         {R"({"scenes": ["A", 3]})", {}, path + ": scene 1 is not a name"},
@@ -51,19 +53,28 @@ TEST(SvgFeaturesTest, NamesWhatTheRasteriserDoesNotDraw) {
         std::vector<std::string> found;
     };
     const Case cases[] = {
-        {"plain shapes", R"(<svg viewBox="0 0 10 10"><rect width="5" height="5" rx="1"/><circle r="2"/></svg>)", {}},
-        {"text, once however often", R"(<svg><text>hi</text><text>again</text></svg>)", {"<text> (text is not drawn)"}},
+        {"plain shapes",
+         R"(<svg viewBox="0 0 10 10"><rect width="5" height="5" rx="1"/><circle r="2"/></svg>)",
+         {}},
+        {"text, once however often",
+         R"(<svg><text>hi</text><text>again</text></svg>)",
+         {"<text> (text is not drawn)"}},
         {"filter element and attribute",
          R"svg(<svg><filter id="f"/><g filter="url(#f)"/></svg>)svg",
          {"<filter> (filters are not drawn)", "filter=\"...\" (ignored)"}},
         {"mask, clip path, pattern, image, use, style",
          R"(<svg><mask/><clipPath/><pattern/><image/><use/><style>.a{}</style></svg>)",
-         {"<mask> (masks are not drawn)", "<clipPath> (clip paths are ignored)", "<pattern> (patterns are not drawn)",
-          "<image> (embedded images are not drawn)", "<use> (copies are not drawn)", "<style> (style sheets are ignored; the style attribute works)"}},
-        {"gradient in bare fractions", R"(<svg><linearGradient id="g" x1="0" x2="1"/></svg>)",
-         {"<linearGradient> with bare-fraction coordinates (drawn as one flat colour; use % or userSpaceOnUse)"}},
+         {"<mask> (masks are not drawn)", "<clipPath> (clip paths are ignored)",
+          "<pattern> (patterns are not drawn)", "<image> (embedded images are not drawn)",
+          "<use> (copies are not drawn)", "<style> (style sheets are ignored; the style attribute works)"}},
+        {"gradient in bare fractions",
+         R"(<svg><linearGradient id="g" x1="0" x2="1"/></svg>)",
+         {"<linearGradient> with bare-fraction coordinates (drawn as one flat colour; use % or "
+          "userSpaceOnUse)"}},
         {"gradient in percent", R"(<svg><linearGradient id="g" x1="0%" x2="100%"/></svg>)", {}},
-        {"gradient in user space", R"(<svg><radialGradient gradientUnits="userSpaceOnUse" cx="50" cy="50" r="40"/></svg>)", {}},
+        {"gradient in user space",
+         R"(<svg><radialGradient gradientUnits="userSpaceOnUse" cx="50" cy="50" r="40"/></svg>)",
+         {}},
         {"the style attribute is fine", R"(<svg><rect style="fill:#fff"/></svg>)", {}},
     };
     for (const Case& c : cases) {

@@ -10,7 +10,7 @@ class LateKind;  // complete only in late_kind_b.cpp
 
 class Pointer : public Component {
     RT_COMPONENT(Pointer)
-public:
+  public:
     Handle<LateKind> late;
     static void Describe(KindBuilder<Pointer>& k);
 };

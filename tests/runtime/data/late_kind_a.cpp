@@ -2,5 +2,7 @@
 #include "late_kind.hpp"
 
 namespace rt::test {
-void Pointer::Describe(KindBuilder<Pointer>& k) { k.Field("late", &Pointer::late); }
+void Pointer::Describe(KindBuilder<Pointer>& k) {
+    k.Field("late", &Pointer::late);
+}
 }  // namespace rt::test

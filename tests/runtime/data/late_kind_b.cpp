@@ -18,7 +18,7 @@ class LateKind : public Component {
 };
 class LaterKind : public LateKind {
     RT_COMPONENT(LaterKind)
-public:
+  public:
     static void Describe(KindBuilder<LaterKind>& k) { k.Base<LateKind>(); }
 };
 
@@ -30,12 +30,13 @@ void RegisterLateKinds() {
 namespace {
 
 class CoreAdditionsTest : public ::testing::Test, public SceneWorld {
-protected:
+  protected:
     void SetUp() override { RegisterLateKinds(); }
 };
 
 TEST_F(CoreAdditionsTest, AHandleToAnIncompleteTypeBindsThroughTheKindsItsTargetDerivesFrom) {
-    const FieldInfo* f = ComponentRegistry::Instance().FindField(*ComponentRegistry::Instance().Find("Pointer"), "late");
+    const FieldInfo* f =
+        ComponentRegistry::Instance().FindField(*ComponentRegistry::Instance().Find("Pointer"), "late");
     ASSERT_NE(f, nullptr);
     ASSERT_NE(f->ref, nullptr);
     EXPECT_FALSE(f->ref->accepts) << "described without the complete type";
@@ -50,7 +51,9 @@ TEST_F(CoreAdditionsTest, AHandleToAnIncompleteTypeBindsThroughTheKindsItsTarget
         {"name": "P", "components": [{"kind": "Pointer", "fields": {"late": "../T"}}]},
         {"name": "T", "components": [{"kind": "Holder"}]}]})";
     EXPECT_FALSE(scenes->LoadTextNow(wrong, "late.json"));
-    EXPECT_EQ(log.Texts(), std::vector<std::string>{"late.json: object 'P', component Pointer, field 'late': 'T' has no LateKind"});
+    EXPECT_EQ(log.Texts(),
+              std::vector<std::string>{
+                  "late.json: object 'P', component Pointer, field 'late': 'T' has no LateKind"});
 }
 
 TEST(LayersTest, NamesAddedFromTwoThreadsWhileAThirdReadsEachGetOneIndex) {

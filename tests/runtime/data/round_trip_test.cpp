@@ -18,19 +18,23 @@ namespace {
         if (std::fabs(x - y) <= 1e-4 * std::max(1.0, std::fabs(x))) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << at << ": " << x << " vs " << y;
     }
-    if (a.type() != b.type()) return ::testing::AssertionFailure() << at << ": " << a.dump() << " vs " << b.dump();
+    if (a.type() != b.type())
+        return ::testing::AssertionFailure() << at << ": " << a.dump() << " vs " << b.dump();
     if (a.is_array()) {
-        if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": " << a.size() << " items vs " << b.size();
+        if (a.size() != b.size())
+            return ::testing::AssertionFailure() << at << ": " << a.size() << " items vs " << b.size();
         for (size_t i = 0; i < a.size(); ++i)
             if (auto r = NearlySame(a[i], b[i], at + "[" + std::to_string(i) + "]"); !r) return r;
         return ::testing::AssertionSuccess();
     }
     if (a.is_object()) {
         for (auto it = a.begin(); it != a.end(); ++it) {
-            if (!b.contains(it.key())) return ::testing::AssertionFailure() << at << "." << it.key() << " is missing";
+            if (!b.contains(it.key()))
+                return ::testing::AssertionFailure() << at << "." << it.key() << " is missing";
             if (auto r = NearlySame(it.value(), b[it.key()], at + "." + it.key()); !r) return r;
         }
-        if (a.size() != b.size()) return ::testing::AssertionFailure() << at << ": extra keys in " << b.dump();
+        if (a.size() != b.size())
+            return ::testing::AssertionFailure() << at << ": extra keys in " << b.dump();
         return ::testing::AssertionSuccess();
     }
     if (a == b) return ::testing::AssertionSuccess();
@@ -46,10 +50,12 @@ TEST_F(RoundTripTest, WrittenSceneLoadsIntoTheSameScene) {
     EXPECT_TRUE(warnings.empty()) << warnings.front();
     const Json dumpFirst = SceneDumper::Dump(world)["objects"];
 
-    ASSERT_TRUE(scenes->LoadTextNow(first.dump(2), "written.json", FixtureDir() + "/scenes")) << scenes->LastError();
+    ASSERT_TRUE(scenes->LoadTextNow(first.dump(2), "written.json", FixtureDir() + "/scenes"))
+        << scenes->LastError();
     const Json second = SceneWriter::Write(world, "Room");
     EXPECT_TRUE(NearlySame(first, second));
-    EXPECT_TRUE(NearlySame(dumpFirst, SceneDumper::Dump(world)["objects"])) << "paths, parents, positions, kinds";
+    EXPECT_TRUE(NearlySame(dumpFirst, SceneDumper::Dump(world)["objects"]))
+        << "paths, parents, positions, kinds";
 
     // What came back is the scene, not just the same text: spot-check a few values.
     Holder* h = Get<Holder>("Room/Table");
@@ -67,12 +73,15 @@ TEST_F(RoundTripTest, WriterLeavesOutDefaultsAndWritesAssetsFromTheAssetFolder) 
     const Json scene = SceneWriter::Write(world, "Room");
     const Json& room = scene["objects"][1];
     ASSERT_EQ(room["name"], "Room");
-    EXPECT_EQ(room["components"][0], (Json{{"kind", "SpriteRenderer"},
-                                            {"fields", {{"picture", "art/lr_background.svg"}, {"color", "#ffeedd"}}}}));
+    EXPECT_EQ(room["components"][0],
+              (Json{{"kind", "SpriteRenderer"},
+                    {"fields", {{"picture", "art/lr_background.svg"}, {"color", "#ffeedd"}}}}));
     const Json& lamp = room["children"][4];
     ASSERT_EQ(lamp["name"], "Lamp");
-    EXPECT_EQ(lamp["components"][1]["fields"]["clips"][0], "anim/lamp_glow.json") << "a clip file stays a file";
-    EXPECT_FALSE(room["children"][5].contains("components") && room["children"][5]["components"][0].contains("fields"))
+    EXPECT_EQ(lamp["components"][1]["fields"]["clips"][0], "anim/lamp_glow.json")
+        << "a clip file stays a file";
+    EXPECT_FALSE(room["children"][5].contains("components") &&
+                 room["children"][5]["components"][0].contains("fields"))
         << "a component with default fields writes none";
 }
 
@@ -84,8 +93,8 @@ TEST_F(RoundTripTest, ReferencesOutsideTheSceneAreWrittenAsUnsetWithAWarning) {
     const Json& fields = scene["objects"][1]["children"][0]["components"][0]["fields"];
     EXPECT_FALSE(fields.contains("other")) << "written as unset, the default";
     EXPECT_TRUE(fields.contains("points"));
-    EXPECT_EQ(warnings, std::vector<std::string>{
-                            "object 'Room/Table', component Holder: a reference to an object outside the scene is written as unset"});
+    EXPECT_EQ(warnings, std::vector<std::string>{"object 'Room/Table', component Holder: a reference to an "
+                                                 "object outside the scene is written as unset"});
 }
 
 class DumpTest : public ::testing::Test, public SceneWorld {};
@@ -99,7 +108,8 @@ TEST_F(DumpTest, DumpShowsObjectsCameraSceneAndSections) {
     SceneDumper::RemoveSection("GameFlags");
     EXPECT_EQ(d["scene"], (Json{{"name", "Room"}, {"index", 2}}));
     EXPECT_EQ(d["timeScale"], 0.5);
-    EXPECT_EQ(d["camera"], (Json{{"path", "Main Camera"}, {"position", {0, 0, -10}}, {"orthographicSize", 5}}));
+    EXPECT_EQ(d["camera"],
+              (Json{{"path", "Main Camera"}, {"position", {0, 0, -10}}, {"orthographicSize", 5}}));
     EXPECT_EQ(d["screen"], (Json{1280, 720}));
     EXPECT_EQ(d["GameFlags"], (Json{{"ForUI", true}}));
     auto find = [&](const std::string& path) {

@@ -13,7 +13,7 @@ namespace rt::test {
 namespace {
 
 class SceneLoadTest : public ::testing::Test, public SceneWorld {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(scenes->LoadSceneNow("Room")) << scenes->LastError(); }
 };
 
@@ -55,7 +55,8 @@ TEST_F(SceneLoadTest, EveryValueTypeDecodesIntoItsField) {
     EXPECT_EQ(h->sounds[1]->Name(), "cheer_2.wav");
     SpriteRenderer* room = Get<SpriteRenderer>("Room");
     ASSERT_NE(room->picture, nullptr);
-    EXPECT_EQ(room->picture, PictureCache::Load("art/lr_background.svg")) << "pictures come through the shared cache";
+    EXPECT_EQ(room->picture, PictureCache::Load("art/lr_background.svg"))
+        << "pictures come through the shared cache";
     EXPECT_EQ(room->color, Color::FromHex(0xffeedd));
     auto* music = Get<AudioSource>("Music");
     ASSERT_NE(music, nullptr);
@@ -70,8 +71,10 @@ TEST_F(SceneLoadTest, ReferencesBindAbsoluteAndRelativePaths) {
     EXPECT_EQ(h->points[0].Get(), At("Room/Table/P1"));
     EXPECT_EQ(h->points[1].Get(), At("Room/Table/P2"));
     EXPECT_EQ(h->points[2].Get(), At("Room/Table/P3")) << "absolute from the scene root";
-    EXPECT_EQ(h->sprite.Get(), Get<SpriteRenderer>("Room/Rug")) << "a component reference binds the kind on that object";
-    EXPECT_TRUE(Get<Holder>("Room/Asleep")->other.IsUnset()) << "a field the file leaves out keeps its default";
+    EXPECT_EQ(h->sprite.Get(), Get<SpriteRenderer>("Room/Rug"))
+        << "a component reference binds the kind on that object";
+    EXPECT_TRUE(Get<Holder>("Room/Asleep")->other.IsUnset())
+        << "a field the file leaves out keeps its default";
 }
 
 TEST_F(SceneLoadTest, TemplatesExpandWithOverridesAndTheirOwnReferences) {
@@ -83,7 +86,8 @@ TEST_F(SceneLoadTest, TemplatesExpandWithOverridesAndTheirOwnReferences) {
     EXPECT_EQ(a->other.Get(), At("Room/CupA/Handle")) << "relative references point into each instance";
     EXPECT_EQ(b->other.Get(), At("Room/CupB/Handle"));
     EXPECT_EQ(Get<SpriteRenderer>("Room/CupA")->picture->Path(), PictureCache::Resolve("art/lr_cup_red.svg"));
-    EXPECT_EQ(Get<SpriteRenderer>("Room/CupB")->picture->Path(), PictureCache::Resolve("art/lr_cup_blue.svg"));
+    EXPECT_EQ(Get<SpriteRenderer>("Room/CupB")->picture->Path(),
+              PictureCache::Resolve("art/lr_cup_blue.svg"));
     EXPECT_EQ(Get<SpriteRenderer>("Room/CupB")->sortingOrder, 3) << "fields the override leaves alone stay";
     EXPECT_TRUE(NearlyEqual(At("Room/CupB/Handle")->LocalPosition(), Vec3{0.4f, 0, 0})) << "a child override";
     EXPECT_NE(At("Room/CupB/Steam"), nullptr) << "an added child";
@@ -119,8 +123,8 @@ TEST_F(SceneLoadTest, TheSceneWakesInSceneOrderAndStartsAfterEveryWake) {
         {"name": "C", "components": [{"kind": "Waker"}, {"kind": "Waker"}]}]})";
     ASSERT_TRUE(scenes->LoadTextNow(text, "order.json"));
     Frames(1);
-    EXPECT_EQ(*Waker::journal, (std::vector<std::string>{"Awake A", "Awake A/B", "Awake C", "Awake C", "Start A",
-                                                           "Start A/B", "Start C", "Start C"}));
+    EXPECT_EQ(*Waker::journal, (std::vector<std::string>{"Awake A", "Awake A/B", "Awake C", "Awake C",
+                                                         "Start A", "Start A/B", "Start C", "Start C"}));
 }
 
 TEST_F(SceneLoadTest, WarningsLetTheSceneLoad) {
@@ -131,10 +135,11 @@ TEST_F(SceneLoadTest, WarningsLetTheSceneLoad) {
             {"name": "blink", "length": 1, "events": [{"time": 0.5, "method": "Blink"}]}]}}]}]})";
     ASSERT_TRUE(scenes->LoadTextNow(text, "warn.json"));
     EXPECT_EQ(log.Texts(LogLevel::Warning),
-              (std::vector<std::string>{
-                  "warn.json: object 'Speaker', component AudioSource, field 'clip': no sound file 'sound/no_such.wav'; it plays as silence",
-                  "warn.json: object 'Lamp', component Animator, field 'clips': clip 'blink' has an event calling 'Blink', "
-                  "which no component of 'Lamp' has"}));
+              (std::vector<std::string>{"warn.json: object 'Speaker', component AudioSource, field 'clip': "
+                                        "no sound file 'sound/no_such.wav'; it plays as silence",
+                                        "warn.json: object 'Lamp', component Animator, field 'clips': clip "
+                                        "'blink' has an event calling 'Blink', "
+                                        "which no component of 'Lamp' has"}));
     EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
     ASSERT_NE(Get<AudioSource>("Speaker"), nullptr);
     EXPECT_TRUE(Get<AudioSource>("Speaker")->clip->IsSilent());

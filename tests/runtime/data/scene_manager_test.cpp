@@ -13,7 +13,7 @@ namespace rt::test {
 namespace {
 
 class SceneManagerTest : public ::testing::Test, public SceneWorld {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(scenes->LoadSceneNow("Menu")); }
     // Runs frames until the active scene is `name` (or gives up); returns the frames it took.
     int FramesUntil(const std::string& name, int limit = 200000) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "runtime/audio/audio_clip.hpp"
-#include "runtime/audio/recording_backend.hpp"
 #include "runtime/audio/audio_service.hpp"
+#include "runtime/audio/recording_backend.hpp"
 #include "runtime/core/math.hpp"
 #include "runtime/core/statics.hpp"
 #include "runtime/data/codecs.hpp"
@@ -24,7 +24,7 @@ enum class Mood { Calm, Happy, Sleepy };
 
 class Holder : public Behaviour {
     RT_COMPONENT(Holder)
-public:
+  public:
     int count = 0;
     float speed = 1;
     bool flag = false;
@@ -71,7 +71,7 @@ public:
 /// Writes its wake and start into a journal, to show the order a scene wakes in.
 class Waker : public Component {
     RT_COMPONENT(Waker)
-public:
+  public:
     static inline ClassStatic<std::vector<std::string>> journal{};
     void Awake() override { journal->push_back("Awake " + GetNode().Path()); }
     void Start() override { journal->push_back("Start " + GetNode().Path()); }
@@ -81,15 +81,18 @@ inline void RegisterTestKinds() {
     RegisterRuntimeComponents();
     ComponentRegistry::Instance().Add<Holder>();
     ComponentRegistry::Instance().Add<Waker>();
-    Codecs::RegisterEnum<Mood>("mood", {{"Calm", Mood::Calm}, {"Happy", Mood::Happy}, {"Sleepy", Mood::Sleepy}});
+    Codecs::RegisterEnum<Mood>("mood",
+                               {{"Calm", Mood::Calm}, {"Happy", Mood::Happy}, {"Sleepy", Mood::Sleepy}});
 }
 
-inline std::string FixtureDir() { return PLAYHOUSE_TEST_DIR "/fixtures"; }
+inline std::string FixtureDir() {
+    return PLAYHOUSE_TEST_DIR "/fixtures";
+}
 
 /// A world with audio on the recording backend and a scene manager on the fixture assets; pictures
 /// and sounds come from the game's own asset folder.
 class SceneWorld {
-public:
+  public:
     SceneWorld() {
         RegisterTestKinds();
         StaticsRegistry::ResetAll();
