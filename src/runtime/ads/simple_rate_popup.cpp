@@ -19,10 +19,13 @@ constexpr const char* kPictures[3] = {"art/ui_btn_rate.svg", "art/ui_btn_close.s
 }  // namespace
 
 SimpleRatePopup::SimpleRatePopup(World& world, KeyValueStore& store, Options options)
-    : world_(world), store_(store), options_(std::move(options)) {
+    : world_(world), store_(store), options_(std::move(options)), blocker_(world) {
     if (!options_.today) options_.today = &SimpleRatePopup::DeviceToday;
     // Services may be added after the popup; pick them up in the first frame.
-    hook_ = world_.AddHook(Stage::Input, [this] { Attach(); });
+    hook_ = world_.AddHook(Stage::Input, [this] {
+        Attach();
+        blocker_.SetBlocking(showing_);
+    });
 }
 
 SimpleRatePopup::~SimpleRatePopup() {
@@ -66,6 +69,7 @@ bool SimpleRatePopup::RequestShow() {
     store_.Set(kShownKey, store_.Get(kShownKey) + 1);
     showing_ = true;
     pressed_ = -1;
+    blocker_.SetBlocking(true);
     Log::Info("rate popup: shown");
     return true;
 }
@@ -74,6 +78,7 @@ void SimpleRatePopup::Choose(Choice choice) {
     if (!showing_) return;
     showing_ = false;
     pressed_ = -1;
+    blocker_.SetBlocking(false);
     switch (choice) {
         case Choice::Later: Log::Info("rate popup: later"); return;
         case Choice::Never:

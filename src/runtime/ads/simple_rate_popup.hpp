@@ -9,13 +9,14 @@
 // The prompt is adult-facing: a dimmed screen with a panel and three big picture buttons, rate (a
 // star), later (a cross) and never (a "no" sign), drawn through the Renderer's overlay pass above the
 // UI; taps come from the InputService. "Rate" closes the prompt and asks the link gate; the store
-// link opens only when the gate is passed.
+// link opens only when the gate is passed. While it shows, an OverlayBlocker keeps its taps from the game.
 #include <SDL.h>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
+#include "runtime/ads/overlay_blocker.hpp"
 #include "runtime/ads/rate_popup.hpp"
 #include "runtime/core/math.hpp"
 
@@ -79,6 +80,7 @@ private:
     Renderer* renderer_ = nullptr;
     InputService* input_ = nullptr;
     std::shared_ptr<Picture> pictures_[3];
+    OverlayBlocker blocker_;
 };
 
 }  // namespace rt

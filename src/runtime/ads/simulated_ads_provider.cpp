@@ -16,7 +16,8 @@ constexpr int kOverlayOrder = 1000;
 constexpr int kPointerOrder = -100;
 }  // namespace
 
-SimulatedAdsProvider::SimulatedAdsProvider(World& world, Options options) : AdsProvider(world), options_(options) {
+SimulatedAdsProvider::SimulatedAdsProvider(World& world, Options options)
+    : AdsProvider(world), options_(options), blocker_(world) {
     options_.closeButtonDelay = std::clamp(options_.closeButtonDelay, 0.0f, kMaxCloseButtonDelay);
 }
 
@@ -45,6 +46,7 @@ void SimulatedAdsProvider::Tick() {
         }
     }
     for (auto& t : due) t.fire();
+    blocker_.SetBlocking(showing_.has_value());
 }
 
 void SimulatedAdsProvider::Attach() {
@@ -150,6 +152,7 @@ void SimulatedAdsProvider::Show(AdUnit& ad) {
     state.load = LoadState::UsedUp;
     showing_ = Showing{serial, ad.Format(), Now()};
     closePressed_ = false;
+    blocker_.SetBlocking(true);
     Post([this, serial] {
         if (auto u = KeepAd(serial)) u->opening.Raise();
     });
@@ -189,6 +192,7 @@ void SimulatedAdsProvider::FinishShow(bool) {
     Showing s = *showing_;
     showing_.reset();
     closePressed_ = false;
+    blocker_.SetBlocking(false);
     bool rewarded = s.format == AdFormat::Rewarded && Now() - s.shownAt >= options_.rewardAfter;
     Post([this, s, rewarded] {
         auto u = KeepAd(s.serial);

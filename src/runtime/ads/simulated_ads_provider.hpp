@@ -11,7 +11,8 @@
 // - Reports (start complete, loaded, failed, opening, closed, reward) are posted from the provider's
 //   timers and raised on the main thread in the Input stage (see AdsProvider).
 // It draws through the Renderer's overlay pass (above the UI) and reads taps from the InputService;
-// both are optional, so tests without a window drive it through CloseFullScreenAd.
+// both are optional, so tests without a window drive it through CloseFullScreenAd. While a full-screen
+// ad shows, an OverlayBlocker keeps the game's UI and touch handlers from hearing the taps on it.
 #include <SDL.h>
 
 #include <functional>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "runtime/ads/ads_provider.hpp"
+#include "runtime/ads/overlay_blocker.hpp"
 
 namespace rt {
 
@@ -134,6 +136,7 @@ private:
     int pointerHandler_ = 0;
     Renderer* renderer_ = nullptr;
     InputService* input_ = nullptr;
+    OverlayBlocker blocker_;
 };
 
 }  // namespace rt

@@ -7,6 +7,11 @@
 #include "runtime/core/statics.hpp"
 #include "runtime/device/device.hpp"
 #include "runtime/input/input_service.hpp"
+#include "runtime/ui/canvas.hpp"
+#include "runtime/ui/ui_button.hpp"
+#include "runtime/ui/ui_image.hpp"
+#include "runtime/ui/ui_rect.hpp"
+#include "runtime/ui/ui_service.hpp"
 
 namespace rt::test {
 
@@ -21,6 +26,7 @@ protected:
         world = std::make_unique<World>();
         device = &world->AddService<Device>();
         input = &world->AddService<InputService>(*world, Vec2{1280, 720});
+        UiService::Of(*world);
         ads = static_cast<SimulatedAdsProvider*>(
             &AdsProvider::Install(*world, std::make_unique<SimulatedAdsProvider>(*world, options)));
     }
@@ -34,6 +40,18 @@ protected:
         world->Frame(kDt);
         input->InjectPointer(InputService::PointerAction::Up, p);
         world->Frame(kDt);
+    }
+
+    /// A game button covering the whole screen that counts its clicks.
+    UiButton* GameButton(int& clicks) {
+        Node* canvas = world->CreateNode("GameCanvas");
+        canvas->AddComponent<Canvas>();
+        Node* n = world->CreateNode("GameButton", canvas);
+        n->AddComponent<UiRect>()->Stretch();
+        n->AddComponent<UiImage>();
+        auto* b = n->AddComponent<UiButton>();
+        b->onClick.Add([&clicks] { ++clicks; });
+        return b;
     }
 
     std::unique_ptr<World> world;

@@ -124,6 +124,23 @@ TEST_F(RatePopupTest, ItsButtonsAnswerTaps) {
     EXPECT_LT(l.later.x + l.later.w, l.never.x);
 }
 
+TEST_F(RatePopupTest, TapsOnThePromptNeverReachTheGameUnderIt) {
+    MakePopup();
+    InstallGate();
+    int clicks = 0;
+    GameButton(clicks);
+    world->Frame(kDt);
+    store.Set(SimpleRatePopup::kRequestsKey, 5);
+    ASSERT_TRUE(popup->RequestShow());
+    SimpleRatePopup::Layout l = SimpleRatePopup::LayoutFor({1280, 720});
+    TapTopLeft(20, 20);  // beside the panel
+    TapTopLeft(l.rate.x + l.rate.w / 2, l.rate.y + l.rate.h / 2);
+    EXPECT_EQ(gateAsked, 1);
+    EXPECT_EQ(clicks, 0);
+    TapTopLeft(640, 360);
+    EXPECT_EQ(clicks, 1) << "the prompt is gone: the game hears taps again";
+}
+
 TEST(RatePopupClock, DeviceTodayIsADayNumberOfThisCentury) {
     int64_t today = SimpleRatePopup::DeviceToday();
     EXPECT_GT(today, 19000);  // after 2022

@@ -216,6 +216,31 @@ TEST_F(Ads, CloseButtonShowsWithinFiveSecondsAndOnlyItCloses) {
     EXPECT_EQ(log.seen, (std::vector<std::string>{"loaded", "opening", "closed"}));
 }
 
+TEST_F(Ads, TapsOnAFullScreenAdNeverReachTheGameUnderIt) {
+    SimulatedAdsProvider::Options quick;
+    quick.closeButtonDelay = 0;
+    Make(quick);
+    int clicks = 0;
+    GameButton(clicks);
+    world->Frame(kDt);
+    TapTopLeft(640, 360);
+    ASSERT_EQ(clicks, 1) << "the game's button works while no ad shows";
+    auto ad = ads->CreateInterstitial("unit-1");
+    ad->LoadAd(ChildRequest());
+    Run(0.6);
+    ad->Show();
+    Run(kDt);
+    TapTopLeft(640, 360);
+    TapTopLeft(200, 600);
+    EXPECT_EQ(clicks, 1) << "taps on the ad stay on the ad";
+    SDL_FRect close = ads->CloseButton();
+    TapTopLeft(close.x + close.w / 2, close.y + close.h / 2);
+    EXPECT_FALSE(ads->FullScreenShowing());
+    EXPECT_EQ(clicks, 1) << "nor does the tap that closes it";
+    TapTopLeft(640, 360);
+    EXPECT_EQ(clicks, 2) << "the game hears taps again once the ad is gone";
+}
+
 TEST_F(Ads, APressThatSlidesOffTheCloseButtonDoesNotClose) {
     SimulatedAdsProvider::Options quick;
     quick.closeButtonDelay = 0;
