@@ -68,9 +68,10 @@ int main(int argc, char** argv) {
     rt::App app(parsed.options);
     if (int status = app.Start()) return status;
     RegisterGameKinds();
-    // --scene NAME|INDEX opens a scene of the build list; without it (or with "demo") the render demo.
-    const std::string& scene = parsed.options.scene;
-    const bool demo = scene.empty() || scene == "demo";
+    // --scene NAME|INDEX opens a scene of the build list; without it the game opens on the menu (build
+    // index 0). "--scene demo" shows the drawing demo built in code.
+    const std::string scene = parsed.options.scene.empty() ? std::string("0") : parsed.options.scene;
+    const bool demo = scene == "demo";
     if (!demo && !LoadFirstScene(app.GetWorld(), scene)) return 2;
     int status = app.Run(demo ? std::function<void(rt::World&)>(demo::BuildDemoScene) : nullptr);
     if (!parsed.options.dumpFile.empty() && !rt::SceneDumper::WriteFile(app.GetWorld(), parsed.options.dumpFile))

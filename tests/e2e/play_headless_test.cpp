@@ -99,7 +99,7 @@ TEST_P(DemoScreenshot, SortingAndTheTurnedCardShowWhereExpected) {
     const SizeCase c = GetParam();
     const std::string png = ::testing::TempDir() + "play_e2e_" + std::to_string(c.width) + ".png";
     std::remove(png.c_str());
-    const PlayRun r = Play("--headless --frames 120 --size " + std::to_string(c.width) + "x" + std::to_string(c.height) +
+    const PlayRun r = Play("--headless --scene demo --frames 120 --size " + std::to_string(c.width) + "x" + std::to_string(c.height) +
                        " --screenshot '" + png + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     Shot shot(png);
@@ -124,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DemoScreenshot, ::testing::Values(SizeCase{1280,
 
 TEST(PlayHeadless, SameArgumentsGiveTheSamePicture) {
     const std::string a = ::testing::TempDir() + "play_e2e_a.png", b = ::testing::TempDir() + "play_e2e_b.png";
-    ASSERT_EQ(Play("--headless --frames 45 --size 320x180 --screenshot '" + a + "'").status, 0);
-    ASSERT_EQ(Play("--headless --frames 45 --size 320x180 --screenshot '" + b + "'").status, 0);
+    ASSERT_EQ(Play("--headless --scene demo --frames 45 --size 320x180 --screenshot '" + a + "'").status, 0);
+    ASSERT_EQ(Play("--headless --scene demo --frames 45 --size 320x180 --screenshot '" + b + "'").status, 0);
     Shot sa(a), sb(b);
     ASSERT_TRUE(sa.Loaded() && sb.Loaded());
     EXPECT_TRUE(sa.Bytes() == sb.Bytes()) << "particles, clips and time are all deterministic";
@@ -134,7 +134,7 @@ TEST(PlayHeadless, SameArgumentsGiveTheSamePicture) {
 }
 
 TEST(PlayCommandLine, BadArgumentSaysWhatIsWrongAndExitsWithTwo) {
-    const PlayRun r = Play("--headless --frames zero");
+    const PlayRun r = Play("--headless --scene demo --frames zero");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "play: --frames wants a whole number of frames of at least 1, got 'zero'\n");
 }
@@ -156,7 +156,7 @@ TEST(PlayCommandLine, WithoutADisplayItNamesHeadless) {
 }
 
 TEST(PlayCommandLine, UnwritableScreenshotIsABadFile) {
-    const PlayRun r = Play("--headless --frames 1 --size 64x64 --screenshot /no/such/dir/x.png");
+    const PlayRun r = Play("--headless --scene demo --frames 1 --size 64x64 --screenshot /no/such/dir/x.png");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("screenshot '/no/such/dir/x.png': could not write it"), std::string::npos) << r.err;
 }
