@@ -105,13 +105,13 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    /// One run of play from the menu: `input` replayed, `frames` frames at 1/60 s, then the dump.
+    /// One run of play as it starts (on the menu): `input` replayed, `frames` frames at 1/60 s, then the dump.
     PlayRun Play(const std::string& input, int frames, const std::string& extra = "") {
         fs::path in = dir_ / "input.txt", dump = dir_ / "dump.json", err = dir_ / "stderr.txt";
         std::ofstream(in) << input;
         fs::remove(dump);
         std::string cmd = "PLAYHOUSE_ASSETS='" + Assets().string() + "' '" PLAY_BINARY "' --headless --size 640x360" +
-                          " --scene MainMenu --frames " + std::to_string(frames) + " --input '" + in.string() +
+                          " --frames " + std::to_string(frames) + " --input '" + in.string() +
                           "' --prefs '" + prefs + "' --dump '" + dump.string() + "' " + extra + " >/dev/null 2>'" +
                           err.string() + "'";
         PlayRun r;
