@@ -33,7 +33,8 @@ constexpr At kAllow{0.3828, 0.7083}, kNoThanks{0.6172, 0.7083}, kPlay{0.5, 0.708
 
 std::string Tap(double t, At at) {
     char line[128];
-    std::snprintf(line, sizeof line, "%.2f down %.4f %.4f\n%.2f up %.4f %.4f\n", t, at.x, at.y, t + 0.05, at.x, at.y);
+    std::snprintf(line, sizeof line, "%.2f down %.4f %.4f\n%.2f up %.4f %.4f\n", t, at.x, at.y, t + 0.05,
+                  at.x, at.y);
     return line;
 }
 std::string Back(double t) {
@@ -63,7 +64,8 @@ fs::path Assets() {
         for (const char* d : {"art", "sound"}) fs::create_symlink(real / d, r / d);
         fs::create_symlink(real / "scenes" / "templates", r / "scenes" / "templates");
         for (const char* s : {"MainMenu", "Loading", "LevelSelection"})
-            fs::create_symlink(real / "scenes" / (std::string(s) + ".json"), r / "scenes" / (std::string(s) + ".json"));
+            fs::create_symlink(real / "scenes" / (std::string(s) + ".json"),
+                               r / "scenes" / (std::string(s) + ".json"));
         fs::copy_file(fs::path(SHELL_FIXTURE_DIR) / "PlayFixture.json", r / "scenes" / "PlayFixture.json");
         std::ofstream(r / "scenes" / "build.json")
             << R"({"scenes": ["MainMenu", "Loading", "LevelSelection", "PlayFixture"]})";
@@ -92,7 +94,7 @@ struct PlayRun {
 };
 
 class ShellE2e : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
@@ -105,15 +107,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    /// One run of play as it starts (on the menu): `input` replayed, `frames` frames at 1/60 s, then the dump.
+    /// One run of play as it starts (on the menu): `input` replayed, `frames` frames at 1/60 s, then the
+    /// dump.
     PlayRun Play(const std::string& input, int frames, const std::string& extra = "") {
         fs::path in = dir_ / "input.txt", dump = dir_ / "dump.json", err = dir_ / "stderr.txt";
         std::ofstream(in) << input;
         fs::remove(dump);
-        std::string cmd = "PLAYHOUSE_ASSETS='" + Assets().string() + "' '" PLAY_BINARY "' --headless --size 640x360" +
-                          " --frames " + std::to_string(frames) + " --input '" + in.string() +
-                          "' --prefs '" + prefs + "' --dump '" + dump.string() + "' " + extra + " >/dev/null 2>'" +
-                          err.string() + "'";
+        std::string cmd =
+            "PLAYHOUSE_ASSETS='" + Assets().string() + "' '" PLAY_BINARY "' --headless --size 640x360" +
+            " --frames " + std::to_string(frames) + " --input '" + in.string() + "' --prefs '" + prefs +
+            "' --dump '" + dump.string() + "' " + extra + " >/dev/null 2>'" + err.string() + "'";
         PlayRun r;
         int raw = std::system(cmd.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -137,7 +140,9 @@ struct Step {
     int passes;   // loading screens moved on
 };
 
-void PrintTo(const Step& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Step& s, std::ostream* os) {
+    *os << s.name;
+}
 
 class ShellRoad : public ShellE2e, public ::testing::WithParamInterface<Step> {};
 
@@ -151,12 +156,13 @@ TEST_P(ShellRoad, DumpShowsTheStep) {
     EXPECT_FALSE(r.Flags()["ForUI"].get<bool>() && std::string(s.scene) != "PlayFixture");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FreshStart, ShellRoad,
-    ::testing::Values(Step{"MenuAfterPrivacy", 150, "MainMenu", 2, 0}, Step{"LoadingAfterPlay", 300, "Loading", 2, 0},
-                      Step{"Selection", 540, "LevelSelection", 2, 1}, Step{"LoadingAfterCard", 660, "Loading", 3, 1},
-                      Step{"Room", 960, "PlayFixture", 3, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FreshStart, ShellRoad,
+                         ::testing::Values(Step{"MenuAfterPrivacy", 150, "MainMenu", 2, 0},
+                                           Step{"LoadingAfterPlay", 300, "Loading", 2, 0},
+                                           Step{"Selection", 540, "LevelSelection", 2, 1},
+                                           Step{"LoadingAfterCard", 660, "Loading", 3, 1},
+                                           Step{"Room", 960, "PlayFixture", 3, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellE2e, AFreshStartShowsTheMenuWithThePrivacyStep) {
     PlayRun r = Play("", 20);
@@ -191,7 +197,9 @@ struct BackCase {
     const char* scene;
 };
 
-void PrintTo(const BackCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BackCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShellBack : public ShellE2e, public ::testing::WithParamInterface<BackCase> {};
 
@@ -204,9 +212,10 @@ TEST_P(ShellBack, BackKeyLeadsWhereItShould) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryScene, ShellBack,
-    ::testing::Values(BackCase{"RoomToSelection", kToRoom + Back(16.0), 1080, "LevelSelection"},
-                      BackCase{"SelectionToMenu", Tap(0.5, kAllow) + Tap(3.0, kPlay) + Back(9.0), 660, "MainMenu"},
-                      BackCase{"LoadingToMenu", Tap(0.5, kAllow) + Tap(3.0, kPlay) + Back(4.5), 540, "MainMenu"}),
+    ::testing::Values(
+        BackCase{"RoomToSelection", kToRoom + Back(16.0), 1080, "LevelSelection"},
+        BackCase{"SelectionToMenu", Tap(0.5, kAllow) + Tap(3.0, kPlay) + Back(9.0), 660, "MainMenu"},
+        BackCase{"LoadingToMenu", Tap(0.5, kAllow) + Tap(3.0, kPlay) + Back(4.5), 540, "MainMenu"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellE2e, BackOnTheMenuOpensAndClosesTheQuitPanel) {
@@ -235,17 +244,20 @@ TEST_F(ShellE2e, TheSelectionsOwnBackButtonGoesHomeThroughLoading) {
 // ---- Settings.
 
 TEST_F(ShellE2e, TogglesActAtOnceAndAreStillSetAfterARestart) {
-    std::string input = Tap(0.5, kAllow) + Tap(3.0, kSettings) + Tap(3.4, kMusic) + Tap(3.8, kSound) + Tap(4.2, kVibration);
+    std::string input =
+        Tap(0.5, kAllow) + Tap(3.0, kSettings) + Tap(3.4, kMusic) + Tap(3.8, kSound) + Tap(4.2, kVibration);
     PlayRun paused = Play(input, 290);
     ASSERT_EQ(paused.status, 0) << paused.err;
     EXPECT_EQ(paused.dump["timeScale"], 0) << "the open panel pauses the game";
     EXPECT_TRUE(paused.Shown("SettingsCanvas/SettingsPanel"));
     EXPECT_EQ(paused.Shell()["musicVolume"], 0);
-    for (const char* key : {"Music", "Volume", "vibration"}) EXPECT_EQ(paused.Shell()["prefs"][key], 0) << key;
+    for (const char* key : {"Music", "Volume", "vibration"})
+        EXPECT_EQ(paused.Shell()["prefs"][key], 0) << key;
 
     PlayRun restarted = Play("", 30);
     EXPECT_EQ(restarted.Shell()["musicVolume"], 0);
-    for (const char* key : {"Music", "Volume", "vibration"}) EXPECT_EQ(restarted.Shell()["prefs"][key], 0) << key;
+    for (const char* key : {"Music", "Volume", "vibration"})
+        EXPECT_EQ(restarted.Shell()["prefs"][key], 0) << key;
 
     // The menu's buttons unlock when its intro ends, at about 2.1 s.
     PlayRun closed = Play(Tap(2.5, kSettings) + Tap(3.0, kMusic) + Tap(3.5, kPanelClose), 240);
@@ -277,7 +289,9 @@ struct ConsentCase {
     const char* npa;
 };
 
-void PrintTo(const ConsentCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ConsentCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShellConsent : public ShellE2e, public ::testing::WithParamInterface<ConsentCase> {};
 

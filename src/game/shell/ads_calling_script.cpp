@@ -41,8 +41,13 @@ void AdsCallingScript::ShowRewardedAd() {
     MobAdsNetwork* net = MobAdsNetwork::instance->Get();
     if (!net) return;
     rt::Handle<AdsCallingScript> self(this);
-    net->ShowRewardedAd([self] { if (auto* s = self.Get()) s->RewardSuccessfull(); },
-                        [self] { if (auto* s = self.Get()) s->RewardFailed(); });
+    net->ShowRewardedAd(
+        [self] {
+            if (auto* s = self.Get()) s->RewardSuccessfull();
+        },
+        [self] {
+            if (auto* s = self.Get()) s->RewardFailed();
+        });
 }
 
 void AdsCallingScript::RewardSuccessfull() {

@@ -13,7 +13,7 @@ namespace game {
 class AdsCallingScript : public rt::Behaviour {
     RT_COMPONENT(AdsCallingScript)
 
-public:
+  public:
     int success = 0;
     int fails = 0;
     rt::Handle<rt::UiText> successCount;

@@ -17,7 +17,7 @@ namespace game {
 class AdsConsent : public rt::Behaviour {
     RT_COMPONENT(AdsConsent)
 
-public:
+  public:
     rt::Handle<rt::UiButton> PolicyButton;
 
     void Start() override;

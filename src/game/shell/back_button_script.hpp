@@ -11,7 +11,7 @@ namespace game {
 class BackButtonScript : public rt::Behaviour {
     RT_COMPONENT(BackButtonScript)
 
-public:
+  public:
     std::string goToSceneName;
     bool stop = false;
 

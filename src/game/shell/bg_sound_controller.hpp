@@ -13,7 +13,7 @@ namespace game {
 class BgSoundController : public rt::Behaviour {
     RT_COMPONENT(BgSoundController)
 
-public:
+  public:
     static rt::ClassStatic<rt::Handle<BgSoundController>> instance;
     /// The one that survives, or null.
     static BgSoundController* Instance() { return instance->Get(); }

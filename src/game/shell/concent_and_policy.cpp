@@ -37,9 +37,13 @@ void ConcentAndPolicy::Decline() {
     InitializeAds();
 }
 
-void ConcentAndPolicy::ShowPrivacy() { ShellSupport::SetActive(privacyPanel.Get(), true); }
+void ConcentAndPolicy::ShowPrivacy() {
+    ShellSupport::SetActive(privacyPanel.Get(), true);
+}
 
-void ConcentAndPolicy::PrivacyOkay() { ShellSupport::SetActive(privacyPanel.Get(), false); }
+void ConcentAndPolicy::PrivacyOkay() {
+    ShellSupport::SetActive(privacyPanel.Get(), false);
+}
 
 void ConcentAndPolicy::InitializeAds() {
     if (MobAdsNetwork* net = MobAdsNetwork::instance->Get()) net->InitializeAds();

@@ -10,7 +10,7 @@ namespace game {
 class ConcentAndPolicy : public rt::Behaviour {
     RT_COMPONENT(ConcentAndPolicy)
 
-public:
+  public:
     rt::Handle<rt::Node> consentPanel;
     rt::Handle<rt::Node> privacyPanel;
 

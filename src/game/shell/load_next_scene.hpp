@@ -13,7 +13,7 @@ namespace game {
 class LoadNextScene : public rt::Behaviour {
     RT_COMPONENT(LoadNextScene)
 
-public:
+  public:
     int SceneToLoad = 0;
     rt::Handle<rt::UiButton> myButton;
     bool IsSetting = false;

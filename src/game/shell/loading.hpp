@@ -21,7 +21,7 @@ namespace game {
 class loading : public rt::Behaviour {
     RT_COMPONENT(loading)
 
-public:
+  public:
     /// The caption: an object with a sprite or a UI image.
     rt::Handle<rt::Node> Loading;
     std::shared_ptr<rt::Picture> LoadingText;

@@ -40,11 +40,13 @@ void mainmenu::Describe(rt::KindBuilder<mainmenu>& k) {
 
 void mainmenu::Start() {
     ShellSupport::SetPref("Level1", 1);
-    if (rt::Camera* cam = rt::Camera::Main(GetWorld())) set = rt::Handle<SettingPopup>(cam->GetNode().GetComponent<SettingPopup>());
+    if (rt::Camera* cam = rt::Camera::Main(GetWorld()))
+        set = rt::Handle<SettingPopup>(cam->GetNode().GetComponent<SettingPopup>());
     if (auto* input = GetWorld().FindService<rt::InputService>()) input->SetMultiTouch(false);
     rt::Device::Of(GetWorld()).SetKeepAwake(true);
     GameManager::Instance().loading = 2;
-    for (auto* n : {setting.Get(), rate.Get(), policy.Get(), play.Get()}) ShellSupport::SetInteractable(n, false);
+    for (auto* n : {setting.Get(), rate.Get(), policy.Get(), play.Get()})
+        ShellSupport::SetInteractable(n, false);
 
     // The intro: everything moves together for 1 s.
     if (title1) rt::Tween::Rotate(title1, rt::Vec3{0, 0, 0}, 1.0f);
@@ -60,8 +62,10 @@ void mainmenu::Start() {
         rt::Node* p = m->play.Get();
         if (!p) return;
         // A UI button moves through its anchored position; anything else through its node.
-        if (auto* r = p->GetComponent<rt::UiRect>()) rt::UiTween::AnchorPosY(*r, -300, 1.0f);
-        else rt::Tween::LocalMoveY(p, -300, 1.0f);
+        if (auto* r = p->GetComponent<rt::UiRect>())
+            rt::UiTween::AnchorPosY(*r, -300, 1.0f);
+        else
+            rt::Tween::LocalMoveY(p, -300, 1.0f);
         rt::Tween::Scale(p, 1.2f, 1.0f).OnComplete([self] {
             mainmenu* m = self.Get();
             if (!m) return;
@@ -103,7 +107,9 @@ void mainmenu::playfunc() {
     });
 }
 
-void mainmenu::load() { ShellSupport::LoadScene(GetWorld(), 1); }
+void mainmenu::load() {
+    ShellSupport::LoadScene(GetWorld(), 1);
+}
 
 void mainmenu::policy_on() {
     if (GameManager::Instance().ForEscape) return;
@@ -133,9 +139,13 @@ void mainmenu::Quit() {
     ShellSupport::Click();
 }
 
-void mainmenu::on_set_on() { GameManager::Instance().ForEscape = false; }
+void mainmenu::on_set_on() {
+    GameManager::Instance().ForEscape = false;
+}
 
-void mainmenu::play_active() { ShellSupport::SetInteractable(play.Get(), true); }
+void mainmenu::play_active() {
+    ShellSupport::SetInteractable(play.Get(), true);
+}
 
 void mainmenu::Update() {
     auto* input = GetWorld().FindService<rt::InputService>();

@@ -18,7 +18,7 @@ class SettingPopup;
 class mainmenu : public rt::Behaviour {
     RT_COMPONENT(mainmenu)
 
-public:
+  public:
     rt::Handle<rt::Node> title1, title2;
     rt::Handle<rt::Node> policypanel;
     rt::Handle<rt::Node> escape_panel;

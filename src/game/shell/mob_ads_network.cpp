@@ -42,7 +42,8 @@ void MobAdsNetwork::Describe(rt::KindBuilder<MobAdsNetwork>& k) {
         .Method("HideBanner", &MobAdsNetwork::HideBanner)
         .Method("ShowInterstitial", &MobAdsNetwork::ShowInterstitial)
         .Method("RateUs", &MobAdsNetwork::RateUs)
-        .Method("LoadInterstitial", static_cast<void (MobAdsNetwork::*)(int)>(&MobAdsNetwork::LoadInterstitial))
+        .Method("LoadInterstitial",
+                static_cast<void (MobAdsNetwork::*)(int)>(&MobAdsNetwork::LoadInterstitial))
         .Method("loadBanner", &MobAdsNetwork::loadBanner)
         .Method("CreateAndLoadRewardedAd", &MobAdsNetwork::CreateAndLoadRewardedAd)
         .Method("RemoveRewardedEvents", &MobAdsNetwork::RemoveRewardedEvents);
@@ -61,8 +62,10 @@ void MobAdsNetwork::Awake() {
 
 void MobAdsNetwork::Start() {
     if (duplicate_ || initialized) return;
-    if (PackageName.empty()) rt::Log::Error("Enter a valid package name in inspector view!");
-    else rt::Log::Info("Package Name IS :" + PackageName);
+    if (PackageName.empty())
+        rt::Log::Error("Enter a valid package name in inspector view!");
+    else
+        rt::Log::Info("Package Name IS :" + PackageName);
 }
 
 void MobAdsNetwork::OnDestroy() {
@@ -170,8 +173,10 @@ void MobAdsNetwork::loadBanner() {
 
 void MobAdsNetwork::showBanner() {
     statusOfBanner = BannerStatus::Show;
-    if (!*bannerView) loadBanner();
-    else if (initialized) (*bannerView)->Show();
+    if (!*bannerView)
+        loadBanner();
+    else if (initialized)
+        (*bannerView)->Show();
 }
 
 void MobAdsNetwork::HideBanner() {
@@ -181,16 +186,24 @@ void MobAdsNetwork::HideBanner() {
 
 void MobAdsNetwork::HandleAdLoaded() {
     rt::Log::Info("HandleAdLoaded event received");
-    if (statusOfBanner == BannerStatus::Hide) HideBanner();
-    else showBanner();
+    if (statusOfBanner == BannerStatus::Hide)
+        HideBanner();
+    else
+        showBanner();
 }
 
 void MobAdsNetwork::HandleFailedToReceiveAd(std::string message) {
     rt::Log::Info("HandleFailedToReceiveAd event received with message: " + message);
 }
-void MobAdsNetwork::HandleAdOpened() { rt::Log::Info("HandleAdOpened event received"); }
-void MobAdsNetwork::HandleAdClosed() { rt::Log::Info("HandleAdClosed event received"); }
-void MobAdsNetwork::HandleAdLeftApplication() { rt::Log::Info("HandleAdLeftApplication event received"); }
+void MobAdsNetwork::HandleAdOpened() {
+    rt::Log::Info("HandleAdOpened event received");
+}
+void MobAdsNetwork::HandleAdClosed() {
+    rt::Log::Info("HandleAdClosed event received");
+}
+void MobAdsNetwork::HandleAdLeftApplication() {
+    rt::Log::Info("HandleAdLeftApplication event received");
+}
 
 // ---- Interstitial.
 
@@ -244,14 +257,18 @@ void MobAdsNetwork::ShowInterstitial() {
     }
 }
 
-void MobAdsNetwork::HandleInterstitialLoaded() { rt::Log::Info("HandleInterstitialLoaded event received"); }
+void MobAdsNetwork::HandleInterstitialLoaded() {
+    rt::Log::Info("HandleInterstitialLoaded event received");
+}
 
 void MobAdsNetwork::HandleInterstitialFailedToLoad(std::string message) {
     rt::Log::Info("HandleInterstitialFailedToLoad event received with message: " + message);
     DetachInterstitial();
 }
 
-void MobAdsNetwork::HandleInterstitialOpened() { rt::Log::Info("HandleInterstitialOpened event received"); }
+void MobAdsNetwork::HandleInterstitialOpened() {
+    rt::Log::Info("HandleInterstitialOpened event received");
+}
 
 void MobAdsNetwork::HandleInterstitialClosed() {
     rt::Log::Info("HandleInterstitialClosed event received");
@@ -308,14 +325,18 @@ void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<
     if (existed) rt::Log::Info("Rewarded ad is not ready yet");
 }
 
-void MobAdsNetwork::HandleRewardedAdLoaded() { rt::Log::Info("RewardedAdLoaded event received"); }
+void MobAdsNetwork::HandleRewardedAdLoaded() {
+    rt::Log::Info("RewardedAdLoaded event received");
+}
 
 void MobAdsNetwork::HandleRewardedAdFailedToLoad(std::string message) {
     RemoveRewardedEvents();
     rt::Log::Info("RewardedAdFailedToLoad event received with message: " + message);
 }
 
-void MobAdsNetwork::HandleRewardedAdOpening() { rt::Log::Info("RewardedAdOpening event received"); }
+void MobAdsNetwork::HandleRewardedAdOpening() {
+    rt::Log::Info("RewardedAdOpening event received");
+}
 
 void MobAdsNetwork::HandleRewardedAdFailedToShow(std::string message) {
     RemoveRewardedEvents();

@@ -33,7 +33,7 @@ enum class BannerStatus { Show = 0, Hide = 1 };
 class MobAdsNetwork : public rt::Behaviour {
     RT_COMPONENT(MobAdsNetwork)
 
-public:
+  public:
     MobAdsNetwork() = default;
     MobAdsNetwork(const MobAdsNetwork& other);
 
@@ -94,7 +94,7 @@ public:
 
     static void Describe(rt::KindBuilder<MobAdsNetwork>& k);
 
-private:
+  private:
     rt::AdsProvider* Provider();
     void DelayedRetry();
     void OnInitialized();

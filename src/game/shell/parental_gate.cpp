@@ -27,7 +27,9 @@ void ParentalGate::Awake() {
     }
 }
 
-void ParentalGate::Start() { ShellSupport::SetActive(panel.Get(), false); }
+void ParentalGate::Start() {
+    ShellSupport::SetActive(panel.Get(), false);
+}
 
 void ParentalGate::OnDestroy() {
     if (instance->Get() == this) instance = rt::Handle<ParentalGate>();

@@ -24,7 +24,7 @@ namespace game {
 class ParentalGate : public rt::Behaviour {
     RT_COMPONENT(ParentalGate)
 
-public:
+  public:
     static rt::ClassStatic<rt::Handle<ParentalGate>> instance;
     rt::Handle<rt::Node> panel;
     rt::Handle<rt::UiButton> holdButton;
@@ -46,7 +46,7 @@ public:
 
     static void Describe(rt::KindBuilder<ParentalGate>& k);
 
-private:
+  private:
     std::function<void()> pending_;
     float held_ = 0;
 };

@@ -6,7 +6,9 @@ namespace game {
 
 rt::ClassStatic<rt::Event<rt::Rect>> SafeAreaDetection::OnSafeAreaChanged{};
 
-void SafeAreaDetection::Awake() { _safeArea = rt::Device::Of(GetWorld()).SafeArea(); }
+void SafeAreaDetection::Awake() {
+    _safeArea = rt::Device::Of(GetWorld()).SafeArea();
+}
 
 void SafeAreaDetection::Update() {
     rt::Rect now = rt::Device::Of(GetWorld()).SafeArea();

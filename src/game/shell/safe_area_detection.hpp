@@ -12,7 +12,7 @@ namespace game {
 class SafeAreaDetection : public rt::Behaviour {
     RT_COMPONENT(SafeAreaDetection)
 
-public:
+  public:
     /// Raised with the new safe area in screen pixels.
     static rt::ClassStatic<rt::Event<rt::Rect>> OnSafeAreaChanged;
     rt::Rect _safeArea;

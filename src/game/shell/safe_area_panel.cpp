@@ -6,16 +6,22 @@
 
 namespace game {
 
-void SafeAreaPanel::Describe(rt::KindBuilder<SafeAreaPanel>& k) { k.Field("_rectTransform", &SafeAreaPanel::_rectTransform); }
+void SafeAreaPanel::Describe(rt::KindBuilder<SafeAreaPanel>& k) {
+    k.Field("_rectTransform", &SafeAreaPanel::_rectTransform);
+}
 
 void SafeAreaPanel::Awake() {
     _rectTransform = rt::Handle<rt::UiRect>(GetNode().GetComponent<rt::UiRect>());
     RefreshPanel(rt::Device::Of(GetWorld()).SafeArea());
 }
 
-void SafeAreaPanel::OnEnable() { SafeAreaDetection::OnSafeAreaChanged->Add(this, &SafeAreaPanel::RefreshPanel); }
+void SafeAreaPanel::OnEnable() {
+    SafeAreaDetection::OnSafeAreaChanged->Add(this, &SafeAreaPanel::RefreshPanel);
+}
 
-void SafeAreaPanel::OnDisable() { SafeAreaDetection::OnSafeAreaChanged->Remove(this, &SafeAreaPanel::RefreshPanel); }
+void SafeAreaPanel::OnDisable() {
+    SafeAreaDetection::OnSafeAreaChanged->Remove(this, &SafeAreaPanel::RefreshPanel);
+}
 
 void SafeAreaPanel::RefreshPanel(rt::Rect safeArea) {
     rt::UiRect* r = _rectTransform.Get();

@@ -15,7 +15,7 @@ namespace game {
 class SafeAreaPanel : public rt::Behaviour {
     RT_COMPONENT(SafeAreaPanel)
 
-public:
+  public:
     rt::Handle<rt::UiRect> _rectTransform;
 
     void Awake() override;

@@ -7,7 +7,9 @@
 namespace game {
 
 void selection::Describe(rt::KindBuilder<selection>& k) {
-    k.Field("btns", &selection::btns).Method("OnSelect", &selection::OnSelect).Method("next", &selection::next);
+    k.Field("btns", &selection::btns)
+        .Method("OnSelect", &selection::OnSelect)
+        .Method("next", &selection::next);
 }
 
 void selection::OnSelect(int x) {
@@ -18,6 +20,8 @@ void selection::OnSelect(int x) {
     Invoke("next", 1.0f);
 }
 
-void selection::next() { ShellSupport::LoadScene(GetWorld(), 1); }
+void selection::next() {
+    ShellSupport::LoadScene(GetWorld(), 1);
+}
 
 }  // namespace game

@@ -17,7 +17,7 @@ namespace game {
 class selection : public rt::Behaviour {
     RT_COMPONENT(selection)
 
-public:
+  public:
     std::vector<rt::Handle<rt::UiButton>> btns;
 
     void OnSelect(int x);

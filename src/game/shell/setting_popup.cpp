@@ -58,7 +58,9 @@ void SettingPopup::Describe(rt::KindBuilder<SettingPopup>& k) {
         .Method("waitingforSound2", &SettingPopup::waitingforSound2);
 }
 
-void SettingPopup::Awake() { BGSound = GetWorld().FindByName("BgS", true); }
+void SettingPopup::Awake() {
+    BGSound = GetWorld().FindByName("BgS", true);
+}
 
 void SettingPopup::Start() {
     GameManager& gm = GameManager::Instance();
@@ -256,7 +258,9 @@ void SettingPopup::HomeBtn() {
     Invoke("waitingforSound", 0.25f);
 }
 
-void SettingPopup::final_home_btn() { HomeBtn(); }
+void SettingPopup::final_home_btn() {
+    HomeBtn();
+}
 
 void SettingPopup::SelectionScene() {
     LeaveFlags();
@@ -294,7 +298,9 @@ void SettingPopup::waitingforSound() {
     ShellSupport::LoadScene(GetWorld(), 1);
 }
 
-void SettingPopup::waitingforSound2() { ShellSupport::LoadScene(GetWorld(), GameManager::Instance().loading); }
+void SettingPopup::waitingforSound2() {
+    ShellSupport::LoadScene(GetWorld(), GameManager::Instance().loading);
+}
 
 void SettingPopup::rate_us() {
     ShellSupport::Click();

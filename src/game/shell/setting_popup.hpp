@@ -28,7 +28,7 @@ namespace game {
 class SettingPopup : public rt::Behaviour {
     RT_COMPONENT(SettingPopup)
 
-public:
+  public:
     using Picture = std::shared_ptr<rt::Picture>;
 
     rt::Handle<rt::Node> SettingPanelPopup;
@@ -80,7 +80,7 @@ public:
 
     static void Describe(rt::KindBuilder<SettingPopup>& k);
 
-private:
+  private:
     void SetEffectVolumes(float effect, float loop);
     void SetMusicVolume(float v);
     void SetExtraVolume(float v);

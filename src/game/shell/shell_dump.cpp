@@ -11,7 +11,9 @@
 
 namespace game {
 
-void ShellDump::Install() { rt::SceneDumper::AddSection("Shell", &ShellDump::Section); }
+void ShellDump::Install() {
+    rt::SceneDumper::AddSection("Shell", &ShellDump::Section);
+}
 
 rt::Json ShellDump::Section(const rt::World& w) {
     rt::World& world = const_cast<rt::World&>(w);  // look-ups only; nothing is changed
@@ -31,15 +33,18 @@ rt::Json ShellDump::Section(const rt::World& w) {
     ads["initialized"] = net && net->initialized;
     ads["retryPending"] = net && net->initializedCalled;
     auto inter = MobAdsNetwork::interstitial.Get();
-    ads["interstitial"] = inter ? rt::Json{{"unit", inter->UnitId()}, {"loaded", inter->IsLoaded()}} : rt::Json();
+    ads["interstitial"] =
+        inter ? rt::Json{{"unit", inter->UnitId()}, {"loaded", inter->IsLoaded()}} : rt::Json();
     if (auto* sim = dynamic_cast<rt::SimulatedAdsProvider*>(rt::AdsProvider::Find(world))) {
         ads["networkStarts"] = sim->InitializeCount();
         ads["fullScreenShowing"] = sim->FullScreenShowing();
         ads["bannerVisible"] = sim->BannerVisible();
         rt::Json requests = rt::Json::array();
         for (auto& r : sim->Requests())
-            requests.push_back({{"format", rt::AdFormatName(r.format)}, {"unit", r.unitId},
-                                {"childDirected", r.request.childDirected}, {"npa", r.request.Extra("npa")}});
+            requests.push_back({{"format", rt::AdFormatName(r.format)},
+                                {"unit", r.unitId},
+                                {"childDirected", r.request.childDirected},
+                                {"npa", r.request.Extra("npa")}});
         ads["requests"] = requests;
     }
     out["ads"] = ads;

@@ -8,7 +8,7 @@
 namespace game {
 
 class ShellDump {
-public:
+  public:
     /// Adds the "Shell" section to every dump (once; later calls replace it with the same).
     static void Install();
     static rt::Json Section(const rt::World& world);

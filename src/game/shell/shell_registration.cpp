@@ -22,7 +22,8 @@
 namespace game {
 
 void RegisterShellComponents() {
-    rt::Codecs::RegisterEnum<BannerStatus>("banner status", {{"Show", BannerStatus::Show}, {"Hide", BannerStatus::Hide}});
+    rt::Codecs::RegisterEnum<BannerStatus>("banner status",
+                                           {{"Show", BannerStatus::Show}, {"Hide", BannerStatus::Hide}});
     auto& r = rt::ComponentRegistry::Instance();
     r.Add<mainmenu>();
     r.Add<selection>();

@@ -31,12 +31,17 @@ void ShellSupport::SelectClick() {
 }
 
 void ShellSupport::LoadScene(rt::World& world, int buildIndex) {
-    if (rt::SceneManager* sm = rt::SceneManager::Find(world)) sm->LoadScene(buildIndex);
-    else rt::Log::Error("shell: the world has no scene manager; build index " + std::to_string(buildIndex) + " is not loaded");
+    if (rt::SceneManager* sm = rt::SceneManager::Find(world))
+        sm->LoadScene(buildIndex);
+    else
+        rt::Log::Error("shell: the world has no scene manager; build index " + std::to_string(buildIndex) +
+                       " is not loaded");
 }
 void ShellSupport::LoadSceneAsync(rt::World& world, const std::string& name) {
-    if (rt::SceneManager* sm = rt::SceneManager::Find(world)) sm->LoadSceneAsync(name);
-    else rt::Log::Error("shell: the world has no scene manager; scene '" + name + "' is not loaded");
+    if (rt::SceneManager* sm = rt::SceneManager::Find(world))
+        sm->LoadSceneAsync(name);
+    else
+        rt::Log::Error("shell: the world has no scene manager; scene '" + name + "' is not loaded");
 }
 int ShellSupport::ActiveSceneIndex(rt::World& world) {
     rt::SceneManager* sm = rt::SceneManager::Find(world);
@@ -73,7 +78,9 @@ void ShellSupport::SetActive(rt::Node* node, bool active) {
     if (node) node->SetActive(active);
 }
 
-rt::KeyValueStore& ShellSupport::Prefs() { return rt::KeyValueStore::Game(); }
+rt::KeyValueStore& ShellSupport::Prefs() {
+    return rt::KeyValueStore::Game();
+}
 
 void ShellSupport::SetPref(const char* key, int value) {
     rt::KeyValueStore& store = Prefs();

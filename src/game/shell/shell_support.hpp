@@ -18,7 +18,7 @@ class KeyValueStore;
 namespace game {
 
 class ShellSupport {
-public:
+  public:
     /// One play of the sound manager's buttonClick on its effect source.
     static void Click();
     /// One play of the sound manager's SelectClick on its effect source.

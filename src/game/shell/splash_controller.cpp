@@ -15,7 +15,9 @@ void SplashController::Describe(rt::KindBuilder<SplashController>& k) {
         .Method("CloseSplash", &SplashController::CloseSplash);
 }
 
-void SplashController::Awake() { instance = rt::Handle<SplashController>(this); }
+void SplashController::Awake() {
+    instance = rt::Handle<SplashController>(this);
+}
 
 void SplashController::Start() {
     myAnimator = rt::Handle<rt::Animator>(GetNode().GetComponent<rt::Animator>());

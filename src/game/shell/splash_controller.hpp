@@ -18,7 +18,7 @@ namespace game {
 class SplashController : public rt::Behaviour {
     RT_COMPONENT(SplashController)
 
-public:
+  public:
     static rt::ClassStatic<rt::Handle<SplashController>> instance;
     std::shared_ptr<rt::AnimationClip> openingAnimation;
     std::shared_ptr<rt::AnimationClip> closingAnimation;

@@ -10,7 +10,7 @@
 namespace rt {
 
 class AdEventQueue {
-public:
+  public:
     /// Thread-safe.
     void Post(std::function<void()> report);
     /// Main thread: runs every report posted before this call. Returns how many ran.
@@ -18,7 +18,7 @@ public:
     /// Thread-safe.
     size_t Pending() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> queue_;
     std::vector<std::function<void()>> running_;

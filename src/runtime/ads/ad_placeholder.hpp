@@ -16,7 +16,7 @@ namespace rt {
 class Renderer;
 
 class AdPlaceholder {
-public:
+  public:
     /// The banner strip: the full width, 10 % of the height (40 to 90 px), at the top or bottom.
     static SDL_FRect BannerRect(Vec2 screen, AdPosition position);
     /// The close button of a full-screen ad.

@@ -13,9 +13,12 @@ uint64_t NextSerial() {
 
 const char* AdFormatName(AdFormat format) {
     switch (format) {
-        case AdFormat::Banner: return "banner";
-        case AdFormat::Interstitial: return "interstitial";
-        case AdFormat::Rewarded: return "rewarded";
+        case AdFormat::Banner:
+            return "banner";
+        case AdFormat::Interstitial:
+            return "interstitial";
+        case AdFormat::Rewarded:
+            return "rewarded";
     }
     return "?";
 }
@@ -31,7 +34,9 @@ void AdUnit::LoadAd(const AdRequest& request) {
     if (provider_ && !destroyed_) provider_->Load(*this, request);
 }
 
-bool AdUnit::IsLoaded() const { return provider_ && !destroyed_ && provider_->IsLoaded(*this); }
+bool AdUnit::IsLoaded() const {
+    return provider_ && !destroyed_ && provider_->IsLoaded(*this);
+}
 
 void AdUnit::Destroy() {
     if (destroyed_) return;

@@ -23,7 +23,7 @@ enum class AdFormat { Banner, Interstitial, Rewarded };
 const char* AdFormatName(AdFormat format);
 
 class AdUnit : public std::enable_shared_from_this<AdUnit> {
-public:
+  public:
     virtual ~AdUnit();
     AdUnit(const AdUnit&) = delete;
     AdUnit& operator=(const AdUnit&) = delete;
@@ -46,11 +46,11 @@ public:
     Event<> opening;
     Event<> closed;
 
-protected:
+  protected:
     AdUnit(AdsProvider* provider, AdFormat format, std::string unitId);
     AdsProvider* provider_;
 
-private:
+  private:
     friend class AdsProvider;
     AdFormat format_;
     std::string unitId_;

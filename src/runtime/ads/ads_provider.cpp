@@ -55,7 +55,9 @@ std::shared_ptr<AdUnit> AdsProvider::KeepAd(uint64_t serial) const {
     return ad ? ad->shared_from_this() : nullptr;
 }
 
-void AdsProvider::Track(AdUnit& ad) { live_[ad.Serial()] = &ad; }
+void AdsProvider::Track(AdUnit& ad) {
+    live_[ad.Serial()] = &ad;
+}
 
 void AdsProvider::Untrack(AdUnit& ad) {
     live_.erase(ad.Serial());

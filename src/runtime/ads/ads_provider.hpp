@@ -22,7 +22,7 @@
 namespace rt {
 
 class AdsProvider {
-public:
+  public:
     explicit AdsProvider(World& world);
     virtual ~AdsProvider();
     AdsProvider(const AdsProvider&) = delete;
@@ -49,7 +49,7 @@ public:
     /// Posts a report to be raised on the main thread (thread-safe).
     void Post(std::function<void()> report) { queue_.Post(std::move(report)); }
 
-protected:
+  protected:
     friend class AdUnit;
     friend class BannerAd;
     friend class InterstitialAd;
@@ -70,7 +70,7 @@ protected:
     /// The same, shared: hold it while raising an event whose handlers may drop the game's reference.
     std::shared_ptr<AdUnit> KeepAd(uint64_t serial) const;
 
-private:
+  private:
     void Track(AdUnit& ad);
     void Untrack(AdUnit& ad);
     World& world_;

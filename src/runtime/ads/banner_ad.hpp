@@ -6,7 +6,7 @@
 namespace rt {
 
 class BannerAd : public AdUnit {
-public:
+  public:
     BannerAd(AdsProvider* provider, std::string unitId, AdSize size, AdPosition position);
     AdSize Size() const { return size_; }
     AdPosition Position() const { return position_; }
@@ -16,7 +16,7 @@ public:
     /// The user left the game through the ad (never raised by the simulated provider's own drawing).
     Event<> leftApplication;
 
-private:
+  private:
     AdSize size_;
     AdPosition position_;
 };

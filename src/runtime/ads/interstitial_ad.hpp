@@ -6,7 +6,7 @@
 namespace rt {
 
 class InterstitialAd : public AdUnit {
-public:
+  public:
     InterstitialAd(AdsProvider* provider, std::string unitId);
     /// Covers the window until the user closes it; does nothing (with a warning) when not loaded.
     void Show();

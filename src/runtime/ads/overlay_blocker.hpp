@@ -13,7 +13,7 @@
 namespace rt {
 
 class OverlayBlocker {
-public:
+  public:
     explicit OverlayBlocker(World& world) : world_(world) {}
     /// Above every game canvas.
     static constexpr int kSortingOrder = 30000;
@@ -22,7 +22,7 @@ public:
     void SetBlocking(bool block);
     bool Blocking() const;
 
-private:
+  private:
     Node* Panel();
     World& world_;
     Handle<Node> panel_;

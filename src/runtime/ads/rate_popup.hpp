@@ -14,7 +14,7 @@
 namespace rt {
 
 class RatePopup {
-public:
+  public:
     enum class Choice { Rate, Later, Never };
     /// A gate in front of a link out: calls `passed` only once an adult has passed it.
     using LinkGate = std::function<void(std::function<void()> passed)>;
@@ -40,7 +40,7 @@ public:
     void SetStoreLink(std::string link) { storeLink_ = std::move(link); }
     const std::string& StoreLink() const { return storeLink_; }
 
-protected:
+  protected:
     LinkGate gate_;
     std::string storeLink_;
 };

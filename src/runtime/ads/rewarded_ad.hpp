@@ -6,7 +6,7 @@
 namespace rt {
 
 class RewardedAd : public AdUnit {
-public:
+  public:
     RewardedAd(AdsProvider* provider, std::string unitId);
     /// Covers the window; `failedToShow` follows when it is not loaded or another ad covers the window.
     void Show();

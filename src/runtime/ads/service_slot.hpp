@@ -11,11 +11,11 @@ namespace rt {
 
 template <class Interface>
 class ServiceSlot : public Service {
-public:
+  public:
     explicit ServiceSlot(std::unique_ptr<Interface> impl) : impl_(std::move(impl)) {}
     Interface* Get() const { return impl_.get(); }
 
-private:
+  private:
     std::unique_ptr<Interface> impl_;
 };
 

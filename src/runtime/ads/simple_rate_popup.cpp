@@ -80,12 +80,15 @@ void SimpleRatePopup::Choose(Choice choice) {
     pressed_ = -1;
     blocker_.SetBlocking(false);
     switch (choice) {
-        case Choice::Later: Log::Info("rate popup: later"); return;
+        case Choice::Later:
+            Log::Info("rate popup: later");
+            return;
         case Choice::Never:
             Log::Info("rate popup: never");
             store_.Set(kDoneKey, 2);
             return;
-        case Choice::Rate: break;
+        case Choice::Rate:
+            break;
     }
     Log::Info("rate popup: rate");
     if (!gate_) {

@@ -28,7 +28,7 @@ class InputService;
 class Picture;
 
 class SimpleRatePopup : public RatePopup {
-public:
+  public:
     struct Options {
         int requestsBeforeFirstShow = 3;
         /// Today's calendar day as a day number; empty: the device's local date.
@@ -60,7 +60,7 @@ public:
     /// Where the prompt's panel and buttons are on a screen (SDL pixels, origin top-left).
     static Layout LayoutFor(Vec2 screen);
 
-private:
+  private:
     void NoteAppStart();
     void Attach();
     void Draw(Renderer& renderer);

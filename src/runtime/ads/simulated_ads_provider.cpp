@@ -26,7 +26,9 @@ SimulatedAdsProvider::~SimulatedAdsProvider() {
     if (input_) input_->RemoveHandler(pointerHandler_);
 }
 
-double SimulatedAdsProvider::Now() const { return GetWorld().GetTime().realtime; }
+double SimulatedAdsProvider::Now() const {
+    return GetWorld().GetTime().realtime;
+}
 
 void SimulatedAdsProvider::After(float seconds, std::function<void()> fire) {
     timers_.push_back({Now() + seconds, std::move(fire)});
@@ -101,7 +103,8 @@ void SimulatedAdsProvider::Load(AdUnit& ad, const AdRequest& request) {
     std::string failure;
     if (Offline()) {
         failure = "Network error: the device is offline";
-    } else if (auto it = scriptedFailures_.find(ad.Format()); it != scriptedFailures_.end() && it->second.first > 0) {
+    } else if (auto it = scriptedFailures_.find(ad.Format());
+               it != scriptedFailures_.end() && it->second.first > 0) {
         failure = it->second.second;
         --it->second.first;
     }
@@ -137,8 +140,10 @@ void SimulatedAdsProvider::Show(AdUnit& ad) {
     }
     uint64_t serial = ad.Serial();
     std::string refusal;
-    if (state.load != LoadState::Loaded) refusal = "The ad is not ready";
-    else if (showing_) refusal = "Another ad is showing";
+    if (state.load != LoadState::Loaded)
+        refusal = "The ad is not ready";
+    else if (showing_)
+        refusal = "Another ad is showing";
     if (!refusal.empty()) {
         if (ad.Format() == AdFormat::Rewarded) {
             Post([this, serial, refusal] {
@@ -164,7 +169,9 @@ void SimulatedAdsProvider::Hide(AdUnit& ad) {
     state.bannerHidden = true;
 }
 
-void SimulatedAdsProvider::Destroy(AdUnit& ad) { Released(ad.Serial()); }
+void SimulatedAdsProvider::Destroy(AdUnit& ad) {
+    Released(ad.Serial());
+}
 
 void SimulatedAdsProvider::Released(uint64_t serial) {
     ads_.erase(serial);
@@ -208,8 +215,10 @@ void SimulatedAdsProvider::LeaveApplicationForTest(AdFormat format) {
         if (s.format != format) continue;
         uint64_t id = serial;
         Post([this, id] {
-            if (auto b = As<BannerAd>(id)) b->leftApplication.Raise();
-            else if (auto i = As<InterstitialAd>(id)) i->leftApplication.Raise();
+            if (auto b = As<BannerAd>(id))
+                b->leftApplication.Raise();
+            else if (auto i = As<InterstitialAd>(id))
+                i->leftApplication.Raise();
         });
         return;
     }
@@ -222,7 +231,9 @@ Vec2 SimulatedAdsProvider::ScreenSize() const {
     return {1280, 720};
 }
 
-SDL_FRect SimulatedAdsProvider::CloseButton() const { return AdPlaceholder::CloseButtonRect(ScreenSize()); }
+SDL_FRect SimulatedAdsProvider::CloseButton() const {
+    return AdPlaceholder::CloseButtonRect(ScreenSize());
+}
 
 void SimulatedAdsProvider::HandlePointer() {
     if (!showing_ || input_->TouchCount() == 0) {
@@ -232,14 +243,19 @@ void SimulatedAdsProvider::HandlePointer() {
     const Touch& t = input_->GetTouch(0);
     bool inside = CloseButtonVisible() && AdPlaceholder::Hits(CloseButton(), t.position, ScreenSize());
     switch (t.phase) {
-        case TouchPhase::Began: closePressed_ = inside; break;
+        case TouchPhase::Began:
+            closePressed_ = inside;
+            break;
         case TouchPhase::Ended:
             // Like every phone button: a press that lifts inside the button it began on.
             if (closePressed_ && inside) FinishShow(true);
             closePressed_ = false;
             break;
-        case TouchPhase::Cancelled: closePressed_ = false; break;
-        default: break;
+        case TouchPhase::Cancelled:
+            closePressed_ = false;
+            break;
+        default:
+            break;
     }
 }
 
@@ -251,8 +267,10 @@ void SimulatedAdsProvider::Draw(Renderer& r) {
         SDL_FRect close = CloseButton();
         AdPlaceholder::DrawBadge(r, close.y, close.y, close.h * 0.6f);
         if (showing_->format == AdFormat::Rewarded) {
-            float watched = static_cast<float>((Now() - showing_->shownAt) / std::max(0.01f, options_.rewardAfter));
-            AdPlaceholder::DrawProgress(r, {screen.x * 0.2f, screen.y - close.y - 24, screen.x * 0.6f, 24}, watched);
+            float watched =
+                static_cast<float>((Now() - showing_->shownAt) / std::max(0.01f, options_.rewardAfter));
+            AdPlaceholder::DrawProgress(r, {screen.x * 0.2f, screen.y - close.y - 24, screen.x * 0.6f, 24},
+                                        watched);
         }
         if (CloseButtonVisible()) AdPlaceholder::DrawCloseButton(r, close);
         return;

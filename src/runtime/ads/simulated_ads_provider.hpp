@@ -30,12 +30,12 @@ class Renderer;
 class InputService;
 
 class SimulatedAdsProvider : public AdsProvider {
-public:
+  public:
     struct Options {
-        float initDelay = 0.3f;        // real seconds from Initialize to its completion
-        float loadDelay = 0.5f;        // real seconds from a load to its answer
-        float closeButtonDelay = 1.0f; // real seconds before the close button shows (capped at 5)
-        float rewardAfter = 5.0f;      // real seconds of watching that earn the reward
+        float initDelay = 0.3f;         // real seconds from Initialize to its completion
+        float loadDelay = 0.5f;         // real seconds from a load to its answer
+        float closeButtonDelay = 1.0f;  // real seconds before the close button shows (capped at 5)
+        float rewardAfter = 5.0f;       // real seconds of watching that earn the reward
     };
     /// The longest a full-screen ad may go without a visible close button.
     static constexpr float kMaxCloseButtonDelay = 5.0f;
@@ -84,7 +84,7 @@ public:
     SDL_FRect CloseButton() const;
     Vec2 ScreenSize() const;
 
-protected:
+  protected:
     void Load(AdUnit& ad, const AdRequest& request) override;
     bool IsLoaded(const AdUnit& ad) const override;
     void Show(AdUnit& ad) override;
@@ -93,7 +93,7 @@ protected:
     void Released(uint64_t serial) override;
     void Tick() override;
 
-private:
+  private:
     enum class LoadState { None, Loading, Loaded, Failed, UsedUp };
     struct AdState {
         AdFormat format = AdFormat::Banner;
@@ -118,7 +118,9 @@ private:
     void HandlePointer();
     void FinishShow(bool closedByUser);
     template <class A>
-    std::shared_ptr<A> As(uint64_t serial) const { return std::dynamic_pointer_cast<A>(KeepAd(serial)); }
+    std::shared_ptr<A> As(uint64_t serial) const {
+        return std::dynamic_pointer_cast<A>(KeepAd(serial));
+    }
 
     Options options_;
     bool initialized_ = false;

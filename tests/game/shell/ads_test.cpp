@@ -15,7 +15,7 @@ using rt::AdFormat;
 using rt::KeyValueStore;
 
 class AdsTest : public ShellTest {
-protected:
+  protected:
     ShellRoom& Room() {
         ShellRoom& r = NewRoom();
         r.MakeSounds();
@@ -92,7 +92,8 @@ TEST_F(AdsTest, ConsentChoiceIsRecordedOnceAndShapesEveryRequest) {
         const char* npa;
         std::optional<bool> partner;
     };
-    for (Case c : {Case{"Accept", true, "", true}, Case{"Decline", true, "1", false}, Case{"", false, "", {}}}) {
+    for (Case c :
+         {Case{"Accept", true, "", true}, Case{"Decline", true, "1", false}, Case{"", false, "", {}}}) {
         KeyValueStore::Game().DeleteAll();
         ShellRoom& r = Room();
         rt::Node* consentPanel = r.world.CreateNode("ConsentPanel", r.Canvas());
@@ -229,7 +230,8 @@ TEST_F(AdsTest, InterstitialUnitsRotateOnEveryClose) {
         r.ads->CloseFullScreenAd();
         r.Seconds(1.0);
     }
-    EXPECT_EQ(Units(r, AdFormat::Interstitial), (std::vector<std::string>{"inter-a", "inter-b", "inter-a", "inter-b"}));
+    EXPECT_EQ(Units(r, AdFormat::Interstitial),
+              (std::vector<std::string>{"inter-a", "inter-b", "inter-a", "inter-b"}));
 }
 
 TEST_F(AdsTest, AFailedInterstitialWaitsForTheNextShowRequest) {
@@ -241,7 +243,8 @@ TEST_F(AdsTest, AFailedInterstitialWaitsForTheNextShowRequest) {
     StartAds(r);
     EXPECT_TRUE(capture.Contains("HandleInterstitialFailedToLoad event received with message: No fill"));
     r.Seconds(3);
-    EXPECT_EQ(Units(r, AdFormat::Interstitial), std::vector<std::string>{"inter-a"}) << "no reload on its own";
+    EXPECT_EQ(Units(r, AdFormat::Interstitial), std::vector<std::string>{"inter-a"})
+        << "no reload on its own";
     r.net->ShowInterstitial();  // nothing loaded: loads the next unit instead
     r.Seconds(1.0);
     EXPECT_FALSE(r.ads->FullScreenShowing());
@@ -351,7 +354,8 @@ TEST_F(AdsTest, RewardedShowWhileAnotherAdCoversFailsAndReloads) {
     calls->ShowRewardedAd();
     r.Frame();
     EXPECT_EQ(calls->fails, 1);
-    EXPECT_TRUE(capture.Contains("RewardedAdFailedToShow event received with message: Another ad is showing"));
+    EXPECT_TRUE(
+        capture.Contains("RewardedAdFailedToShow event received with message: Another ad is showing"));
 }
 
 TEST_F(AdsTest, RateUsOpensTheStoreOnlyBehindTheGate) {

@@ -33,7 +33,7 @@ std::shared_ptr<rt::AnimationClip> NamedClip(const std::string& name) {
 // ---- Main menu.
 
 class MenuTest : public ShellTest {
-protected:
+  protected:
     ShellRoom& Room() {
         ShellRoom& r = NewRoom();
         r.MakeSounds();
@@ -74,8 +74,12 @@ protected:
         return r;
     }
     int Clicks() const { return room->recording->PlayCount("button_click.wav"); }
-    bool Interactable(const rt::Handle<rt::Node>& n) const { return n->GetComponent<rt::UiButton>()->interactable; }
-    bool AnimatorOn(const rt::Handle<rt::Node>& n) const { return n->GetComponent<rt::Animator>()->Enabled(); }
+    bool Interactable(const rt::Handle<rt::Node>& n) const {
+        return n->GetComponent<rt::UiButton>()->interactable;
+    }
+    bool AnimatorOn(const rt::Handle<rt::Node>& n) const {
+        return n->GetComponent<rt::Animator>()->Enabled();
+    }
 
     mainmenu* menu = nullptr;
     rt::Node* policyPanel = nullptr;
@@ -186,7 +190,8 @@ TEST_F(ShellTest, TwoQuickTapsOnTwoLevelsChooseTheFirst) {
     rt::UiButton* b = r.MakeButton("Level4", {200, 0});
     int level = 3;
     for (rt::UiButton* button : {a, b}) {
-        button->onClickCalls.push_back({rt::Handle<rt::Node>(n), "selection", "OnSelect", rt::MethodArg{level}});
+        button->onClickCalls.push_back(
+            {rt::Handle<rt::Node>(n), "selection", "OnSelect", rt::MethodArg{level}});
         auto* lns = button->GetNode().AddComponent<LoadNextScene>();
         lns->SceneToLoad = level++;
         lns->IsSetting = true;
@@ -208,7 +213,7 @@ TEST_F(ShellTest, TwoQuickTapsOnTwoLevelsChooseTheFirst) {
 // ---- Loading screen.
 
 class LoadingTest : public ShellTest {
-protected:
+  protected:
     struct Result {
         std::string caption;
         bool adShown;
@@ -352,7 +357,7 @@ TEST_F(ShellTest, SplashPlaysItsOpeningAndClosingStates) {
 // ---- The parental gate.
 
 class GateTest : public ShellTest {
-protected:
+  protected:
     ShellRoom& Room() {
         ShellRoom& r = NewRoom();
         r.MakeSounds();
@@ -369,7 +374,7 @@ TEST_F(GateTest, RateLinkOpensOnlyAfterAThreeSecondHoldEvenWhilePaused) {
     r.settings->rate_us();
     r.Frame();
     ASSERT_TRUE(r.gate->IsOpen());
-    r.Tap(&r.holdButton->GetNode());  // a child's tap
+    r.Tap(&r.holdButton->GetNode());        // a child's tap
     r.Hold(&r.holdButton->GetNode(), 2.5);  // let go too early
     EXPECT_TRUE(r.device->OpenedLinks().empty());
     EXPECT_TRUE(r.gate->IsOpen());

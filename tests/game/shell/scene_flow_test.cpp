@@ -30,15 +30,17 @@ std::string FixtureAssets() {
     fs::create_symlink(assets / "sound", root / "sound");
     fs::create_symlink(assets / "scenes" / "templates", root / "scenes" / "templates");
     for (const char* s : {"MainMenu", "Loading", "LevelSelection"})
-        fs::create_symlink(assets / "scenes" / (std::string(s) + ".json"), root / "scenes" / (std::string(s) + ".json"));
-    fs::copy_file(fs::path(PLAYHOUSE_TEST_DIR) / "fixture" / "PlayFixture.json", root / "scenes" / "PlayFixture.json");
+        fs::create_symlink(assets / "scenes" / (std::string(s) + ".json"),
+                           root / "scenes" / (std::string(s) + ".json"));
+    fs::copy_file(fs::path(PLAYHOUSE_TEST_DIR) / "fixture" / "PlayFixture.json",
+                  root / "scenes" / "PlayFixture.json");
     std::ofstream(root / "scenes" / "build.json")
         << R"({"scenes": ["MainMenu", "Loading", "LevelSelection", "PlayFixture"]})";
     return root.string();
 }
 
 class SceneFlowTest : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         rt::RegisterRuntimeComponents();
@@ -109,7 +111,8 @@ TEST_F(SceneFlowTest, FirstRunMenuPrivacyStepThenPlayThroughLoadingToTheRoomAndB
     double toLoading = Until("Loading", 2);
     EXPECT_EQ(Scene(), "Loading");
     EXPECT_NEAR(toLoading, 0.6, 0.1);
-    EXPECT_FALSE(Find("SettingsCanvas/SafeFrame/SettingsButton")->ActiveSelf()) << "no settings on the loading screen";
+    EXPECT_FALSE(Find("SettingsCanvas/SafeFrame/SettingsButton")->ActiveSelf())
+        << "no settings on the loading screen";
     double toSelection = Until("LevelSelection", 6);
     EXPECT_EQ(Scene(), "LevelSelection");
     EXPECT_NEAR(toSelection, 4.15, 0.1);
@@ -139,7 +142,8 @@ TEST_F(SceneFlowTest, FirstRunMenuPrivacyStepThenPlayThroughLoadingToTheRoomAndB
     R().Back();
     UntilLoaded("MainMenu");
     EXPECT_EQ(Scene(), "MainMenu");
-    EXPECT_FALSE(Find("MenuCanvas/PrivacyStep")->ActiveInHierarchy()) << "the privacy step shows on the first run only";
+    EXPECT_FALSE(Find("MenuCanvas/PrivacyStep")->ActiveInHierarchy())
+        << "the privacy step shows on the first run only";
 }
 
 TEST_F(SceneFlowTest, BackOnTheMenuOpensTheQuitPanelWhoseYesQuits) {
@@ -154,7 +158,8 @@ TEST_F(SceneFlowTest, BackOnTheMenuOpensTheQuitPanelWhoseYesQuits) {
     TapPath("MenuCanvas/QuitPanel/Board/Yes");
     EXPECT_TRUE(R().device->QuitRequested());
     R().Seconds(1.0);
-    for (auto& q : R().ads->Requests()) EXPECT_EQ(q.request.Extra("npa"), "1") << "declined: non-personalised";
+    for (auto& q : R().ads->Requests())
+        EXPECT_EQ(q.request.Extra("npa"), "1") << "declined: non-personalised";
 }
 
 TEST_F(SceneFlowTest, SettingsPanelPausesAndItsHomeButtonGoesBackThroughLoading) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,7 @@ namespace {
 using rt::KeyValueStore;
 
 class SettingPopupTest : public ShellTest {
-protected:
+  protected:
     /// A room with the settings popup, the sound manager, the music and the toggles bound by name.
     ShellRoom& Room() {
         ShellRoom& r = NewRoom();
@@ -36,7 +37,8 @@ protected:
     std::string TempPrefs() {
         auto dir = std::filesystem::temp_directory_path() / ("shell-prefs-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        auto path = dir / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".txt");
+        auto path =
+            dir / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".txt");
         std::filesystem::remove(path);
         return path.string();
     }
@@ -51,7 +53,8 @@ protected:
 TEST_F(SettingPopupTest, FirstRunTurnsEverythingOnAndKeepsTheScenesPictures) {
     ShellRoom& r = Room();
     KeyValueStore& prefs = KeyValueStore::Game();
-    for (const char* key : {"IsFirstTime", "Music", "Volume", "vibration"}) EXPECT_EQ(prefs.Get(key), 1) << key;
+    for (const char* key : {"IsFirstTime", "Music", "Volume", "vibration"})
+        EXPECT_EQ(prefs.Get(key), 1) << key;
     EXPECT_FLOAT_EQ(r.Volume(r.effectSource), 0.5f);
     EXPECT_FLOAT_EQ(r.Volume(r.loopSource), 0.5f);
     EXPECT_FLOAT_EQ(r.Volume(r.music), 0.3f);
@@ -85,11 +88,12 @@ TEST_P(SettingPopupStored, ALaterRunAppliesTheStoredSettings) {
     EXPECT_EQ(prefs.Get("Music"), c.music) << "a later start never rewrites the settings";
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, SettingPopupStored,
-                         ::testing::Values(StoredCase{1, 1, 1, 0.5f, 0.3f, "music_on.svg", "sound_on.svg", "vibration_on.svg"},
-                                           StoredCase{0, 0, 0, 0, 0, "music_off.svg", "sound_off.svg", "vibration_off.svg"},
-                                           StoredCase{0, 1, 0, 0.5f, 0, "music_off.svg", "sound_on.svg", "vibration_off.svg"},
-                                           StoredCase{1, 0, 1, 0, 0.3f, "music_on.svg", "sound_off.svg", "vibration_on.svg"}));
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingPopupStored,
+    ::testing::Values(StoredCase{1, 1, 1, 0.5f, 0.3f, "music_on.svg", "sound_on.svg", "vibration_on.svg"},
+                      StoredCase{0, 0, 0, 0, 0, "music_off.svg", "sound_off.svg", "vibration_off.svg"},
+                      StoredCase{0, 1, 0, 0.5f, 0, "music_off.svg", "sound_on.svg", "vibration_off.svg"},
+                      StoredCase{1, 0, 1, 0, 0.3f, "music_on.svg", "sound_off.svg", "vibration_on.svg"}));
 
 TEST_F(SettingPopupTest, TogglesChangeWhatPlaysAtOnceAndSurviveARestart) {
     std::string file = TempPrefs();
@@ -97,8 +101,12 @@ TEST_F(SettingPopupTest, TogglesChangeWhatPlaysAtOnceAndSurviveARestart) {
     {
         ShellRoom& r = Room();
         r.Tap(&r.settingsButton->GetNode());
+        r.recording->ClearEvents();
         r.Tap(&r.musicButton->GetNode());
         EXPECT_FLOAT_EQ(r.Volume(r.music), 0);
+        auto lines = r.recording->Lines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "volume music_menu_loop.wav 0"), lines.end())
+            << "the playing music is turned down at once";
         EXPECT_EQ(PictureOf(r.musicButton), "music_off.svg");
         r.Tap(&r.volumeButton->GetNode());
         EXPECT_FLOAT_EQ(r.Volume(r.effectSource), 0);

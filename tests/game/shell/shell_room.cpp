@@ -20,7 +20,9 @@
 
 namespace game::test {
 
-void ShellTest::SetUp() { rt::StaticsRegistry::ResetAll(); }
+void ShellTest::SetUp() {
+    rt::StaticsRegistry::ResetAll();
+}
 
 void ShellTest::TearDown() {
     room.reset();

@@ -35,7 +35,7 @@
 namespace game::test {
 
 class ShellRoom {
-public:
+  public:
     static constexpr double kDt = 1.0 / 60;
 
     ShellRoom();
@@ -100,13 +100,13 @@ public:
     rt::Node* extra = nullptr;
     MobAdsNetwork* net = nullptr;
 
-private:
+  private:
     rt::Node* canvas_ = nullptr;
 };
 
 /// Every shell test starts from clean class-wide statics and an empty, memory-only store.
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     /// A fresh room (the old one goes first, as a restart of the app would).

@@ -16,7 +16,7 @@
 namespace rt::test {
 
 class AdsFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr double kDt = 1.0 / 60.0;
     static SimulatedAdsProvider::Options DefaultOptions() { return {}; }
 
@@ -69,7 +69,8 @@ struct AdLog {
         ad.failedToLoad.Add([this](std::string m) { seen.push_back("failed:" + m); });
         ad.opening.Add([this] { seen.push_back("opening"); });
         ad.closed.Add([this] { seen.push_back("closed"); });
-        if constexpr (requires { ad.leftApplication; }) ad.leftApplication.Add([this] { seen.push_back("left"); });
+        if constexpr (requires { ad.leftApplication; })
+            ad.leftApplication.Add([this] { seen.push_back("left"); });
         if constexpr (requires { ad.earnedReward; }) {
             ad.earnedReward.Add([this] { seen.push_back("reward"); });
             ad.failedToShow.Add([this](std::string m) { seen.push_back("failedToShow:" + m); });

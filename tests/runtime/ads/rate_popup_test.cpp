@@ -8,7 +8,7 @@ namespace rt::test {
 namespace {
 
 class RatePopupTest : public AdsFixture {
-protected:
+  protected:
     void MakePopup() {
         Make();
         SimpleRatePopup::Options o;
@@ -88,7 +88,8 @@ TEST_F(RatePopupTest, WithoutAGateRateOpensNothing) {
     popup->Choose(RatePopup::Choice::Rate);
     EXPECT_TRUE(device->OpenedLinks().empty());
     EXPECT_EQ(capture.Texts(LogLevel::Warning),
-              std::vector<std::string>{"rate popup: no parental gate is installed, so the store link stays closed"});
+              std::vector<std::string>{
+                  "rate popup: no parental gate is installed, so the store link stays closed"});
     EXPECT_EQ(store.Get(SimpleRatePopup::kDoneKey), 0) << "it may ask again another day";
 }
 

@@ -74,12 +74,13 @@ TEST_P(AdsFailures, LoadFailsWithItsMessage) {
     EXPECT_EQ(log.seen.back(), c.nextOnline);
 }
 
-INSTANTIATE_TEST_SUITE_P(Causes, AdsFailures,
-                         ::testing::Values(FailureCase{"Offline", true, false, "Network error: the device is offline", "loaded"},
-                                           FailureCase{"Scripted", false, true, "No fill", "loaded"},
-                                           FailureCase{"OfflineFirst", true, true,
-                                                       "Network error: the device is offline", "failed:No fill"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Causes, AdsFailures,
+    ::testing::Values(FailureCase{"Offline", true, false, "Network error: the device is offline", "loaded"},
+                      FailureCase{"Scripted", false, true, "No fill", "loaded"},
+                      FailureCase{"OfflineFirst", true, true, "Network error: the device is offline",
+                                  "failed:No fill"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Ads, ALaterLoadMakesTheEarlierAnswerStale) {
     Make();
@@ -110,8 +111,8 @@ TEST_F(Ads, EveryRequestReachesTheNetworkChildDirected) {
         EXPECT_EQ(r.unitId, "unit-1");
     }
     EXPECT_EQ(capture.Texts(LogLevel::Warning),
-              std::vector<std::string>{
-                  "ads: a interstitial request for 'unit-1' was not marked child-directed; served as child-directed"});
+              std::vector<std::string>{"ads: a interstitial request for 'unit-1' was not marked "
+                                       "child-directed; served as child-directed"});
 }
 
 TEST_F(Ads, InterstitialCoversTheWindowUntilClosedAndIsUsedUp) {
@@ -251,7 +252,8 @@ TEST_F(Ads, APressThatSlidesOffTheCloseButtonDoesNotClose) {
     ad->Show();
     Run(kDt);
     SDL_FRect close = ads->CloseButton();
-    input->InjectPointer(InputService::PointerAction::Down, {close.x + close.w / 2, 720 - (close.y + close.h / 2)});
+    input->InjectPointer(InputService::PointerAction::Down,
+                         {close.x + close.w / 2, 720 - (close.y + close.h / 2)});
     world->Frame(kDt);
     input->InjectPointer(InputService::PointerAction::Move, {640, 360});
     world->Frame(kDt);
@@ -330,12 +332,14 @@ TEST_F(Ads, ThePlaceholderIsDrawnAboveTheGameWithItsCloseButton) {
     for (int x = 5; x < 320; x += 37)
         for (int y = 60; y < 175; y += 23) {
             SDL_Color c = canvas.PixelTopLeft(x, y);
-            EXPECT_TRUE(c.r == c.g && c.g == c.b) << x << "," << y << " is " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+            EXPECT_TRUE(c.r == c.g && c.g == c.b)
+                << x << "," << y << " is " << int(c.r) << "," << int(c.g) << "," << int(c.b);
         }
     SDL_FRect close = AdPlaceholder::CloseButtonRect({320, 180});
     SDL_Color corner = canvas.PixelTopLeft(static_cast<int>(close.x + 2), static_cast<int>(close.y + 2));
     EXPECT_LT(corner.r, 40) << "the close button's dark square";
-    SDL_Color cross = canvas.PixelTopLeft(static_cast<int>(close.x + close.w / 2), static_cast<int>(close.y + close.h / 2));
+    SDL_Color cross =
+        canvas.PixelTopLeft(static_cast<int>(close.x + close.w / 2), static_cast<int>(close.y + close.h / 2));
     EXPECT_GT(cross.r, 200) << "the white cross in its middle";
 }
 
