@@ -188,7 +188,8 @@ TEST_F(ShellE2e, TheRoomOpensWithItsEntrySplashAndOneMusicObject) {
     EXPECT_EQ(music, 1);
 }
 
-// ---- Back keys, on every scene.
+// ---- Back keys, on every scene. The back key loads in the background, on a loader thread, so each
+// case leaves a few seconds of frames for the switch.
 
 struct BackCase {
     const char* name;
@@ -213,8 +214,8 @@ TEST_P(ShellBack, BackKeyLeadsWhereItShould) {
 INSTANTIATE_TEST_SUITE_P(
     EveryScene, ShellBack,
     ::testing::Values(
-        BackCase{"RoomToSelection", kToRoom + Back(16.0), 1080, "LevelSelection"},
-        BackCase{"SelectionToMenu", Tap(0.5, kAllow) + Tap(3.0, kPlay) + Back(9.0), 660, "MainMenu"},
+        BackCase{"RoomToSelection", kToRoom + Back(16.0), 1260, "LevelSelection"},
+        BackCase{"SelectionToMenu", Tap(0.5, kAllow) + Tap(3.0, kPlay) + Back(9.0), 780, "MainMenu"},
         BackCase{"LoadingToMenu", Tap(0.5, kAllow) + Tap(3.0, kPlay) + Back(4.5), 540, "MainMenu"}),
     [](const auto& info) { return std::string(info.param.name); });
 
