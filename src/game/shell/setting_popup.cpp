@@ -71,8 +71,10 @@ void SettingPopup::Start() {
     GooglePackageLoc = GooglePackage;
 
     int index = ShellSupport::ActiveSceneIndex(GetWorld());
-    if (index == 2) {
-        if (rt::RatePopup* popup = rt::RatePopup::Find(GetWorld())) {
+    if (rt::RatePopup* popup = rt::RatePopup::Find(GetWorld())) {
+        // The prompt's "rate" leads to the same store page as the rate buttons.
+        if (!GooglePackage.empty()) popup->SetStoreLink("market://details?id=" + GooglePackage);
+        if (index == 2) {
             popup->RequestShow();
             popup->CountCustomEvent();
         }

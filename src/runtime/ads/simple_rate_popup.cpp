@@ -95,6 +95,10 @@ void SimpleRatePopup::Choose(Choice choice) {
         Log::Warning("rate popup: no parental gate is installed, so the store link stays closed");
         return;
     }
+    if (storeLink_.empty()) {
+        Log::Warning("rate popup: the game gave no store link, so there is nothing to open");
+        return;
+    }
     World* world = &world_;
     KeyValueStore* store = &store_;
     std::string link = storeLink_;

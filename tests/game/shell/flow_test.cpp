@@ -406,7 +406,7 @@ TEST_F(GateTest, WithoutAGateNoLinkOpens) {
 
 TEST_F(GateTest, TheRatePopupsRateGoesThroughTheGate) {
     ShellRoom& r = Room();
-    r.ratePopup->SetStoreLink("market://details?id=com.example.playhouse");
+    EXPECT_EQ(r.ratePopup->StoreLink(), "market://details?id=com.example.playhouse") << "set by the settings popup";
     KeyValueStore::Game().Set(rt::SimpleRatePopup::kRequestsKey, 5);
     ASSERT_TRUE(r.ratePopup->RequestShow());
     r.ratePopup->Choose(rt::RatePopup::Choice::Rate);
@@ -414,7 +414,7 @@ TEST_F(GateTest, TheRatePopupsRateGoesThroughTheGate) {
     EXPECT_TRUE(r.gate->IsOpen());
     EXPECT_TRUE(r.device->OpenedLinks().empty());
     r.Hold(&r.holdButton->GetNode(), 3.1);
-    EXPECT_EQ(r.device->OpenedLinks().size(), 1u);
+    EXPECT_EQ(r.device->OpenedLinks(), std::vector<std::string>{"market://details?id=com.example.playhouse"});
 }
 
 }  // namespace
