@@ -146,6 +146,20 @@ TEST_F(SceneFlowTest, FirstRunMenuPrivacyStepThenPlayThroughLoadingToTheRoomAndB
         << "the privacy step shows on the first run only";
 }
 
+TEST_F(SceneFlowTest, BackFromTheLoadingScreenGivesAMenuThatListensAgain) {
+    TapPath("MenuCanvas/PrivacyStep/Board/Allow");
+    R().Seconds(2.5);
+    TapPath("MenuCanvas/PlayHolder/Play");  // sets ForEscape, which only the loading screen's end clears
+    Until("Loading", 2);
+    R().Back();
+    UntilLoaded("MainMenu");
+    ASSERT_EQ(Scene(), "MainMenu");
+    EXPECT_TRUE(GameManager::Instance().ForEscape);
+    R().Seconds(2.5);  // the intro is over
+    TapPath("MenuCanvas/SafeFrame/Policy");
+    EXPECT_TRUE(Find("MenuCanvas/PolicyPanel")->ActiveSelf());
+}
+
 TEST_F(SceneFlowTest, BackOnTheMenuOpensTheQuitPanelWhoseYesQuits) {
     TapPath("MenuCanvas/PrivacyStep/Board/NoThanks");
     EXPECT_EQ(KeyValueStore::Game().Get("ConsentSet"), 0);
