@@ -1,37 +1,47 @@
 #include "runtime/ads/simple_rate_popup.hpp"
 
-#include <algorithm>
 #include <chrono>
 #include <ctime>
 
 #include "runtime/core/log.hpp"
 #include "runtime/device/device.hpp"
-#include "runtime/input/input_service.hpp"
 #include "runtime/render/picture.hpp"
-#include "runtime/render/renderer.hpp"
 #include "runtime/store/key_value_store.hpp"
+#include "runtime/ui/canvas.hpp"
+#include "runtime/ui/ui_button.hpp"
+#include "runtime/ui/ui_image.hpp"
+#include "runtime/ui/ui_rect.hpp"
+#include "runtime/ui/ui_service.hpp"
+#include "runtime/ui/ui_text.hpp"
 
 namespace rt {
 namespace {
-constexpr int kOverlayOrder = 900;  // above the UI, below a full-screen ad
-constexpr int kPointerOrder = -90;
-constexpr const char* kPictures[3] = {"art/ui_btn_rate.svg", "art/ui_btn_close.svg", "art/ui_btn_no.svg"};
+
+const Color kInk = Color::FromHex(0x3D2C3E);
+
+UiRect* Rectangle(Node* n, Vec2 pos, Vec2 size) {
+    auto* r = n->AddComponent<UiRect>();
+    r->anchoredPosition = pos;
+    r->sizeDelta = size;
+    return r;
+}
+
+void Label(World& world, Node* parent, const char* name, const char* words, Vec2 pos, Vec2 size,
+           int fontSize) {
+    Node* n = world.CreateNode(name, parent);
+    Rectangle(n, pos, size);
+    auto* t = n->AddComponent<UiText>();
+    t->text = words;
+    t->fontSize = fontSize;
+    t->color = kInk;
+    t->raycastTarget = false;
+}
+
 }  // namespace
 
 SimpleRatePopup::SimpleRatePopup(World& world, KeyValueStore& store, Options options)
-    : world_(world), store_(store), options_(std::move(options)), blocker_(world) {
+    : world_(world), store_(store), options_(std::move(options)) {
     if (!options_.today) options_.today = &SimpleRatePopup::DeviceToday;
-    // Services may be added after the popup; pick them up in the first frame.
-    hook_ = world_.AddHook(Stage::Input, [this] {
-        Attach();
-        blocker_.SetBlocking(showing_);
-    });
-}
-
-SimpleRatePopup::~SimpleRatePopup() {
-    world_.RemoveHook(hook_);
-    if (renderer_) renderer_->RemoveOverlayPass(overlayPass_);
-    if (input_) input_->RemoveHandler(pointerHandler_);
 }
 
 int64_t SimpleRatePopup::DeviceToday() {
@@ -68,8 +78,7 @@ bool SimpleRatePopup::RequestShow() {
     store_.Set(kLastDayKey, static_cast<int>(today));
     store_.Set(kShownKey, store_.Get(kShownKey) + 1);
     showing_ = true;
-    pressed_ = -1;
-    blocker_.SetBlocking(true);
+    ShowPrompt(true);
     Log::Info("rate popup: shown");
     return true;
 }
@@ -77,8 +86,7 @@ bool SimpleRatePopup::RequestShow() {
 void SimpleRatePopup::Choose(Choice choice) {
     if (!showing_) return;
     showing_ = false;
-    pressed_ = -1;
-    blocker_.SetBlocking(false);
+    ShowPrompt(false);
     switch (choice) {
         case Choice::Later:
             Log::Info("rate popup: later");
@@ -108,70 +116,50 @@ void SimpleRatePopup::Choose(Choice choice) {
     });
 }
 
-SimpleRatePopup::Layout SimpleRatePopup::LayoutFor(Vec2 screen) {
-    Layout l;
-    float pw = std::round(screen.x * 0.6f), ph = std::round(screen.y * 0.5f);
-    l.panel = {std::round((screen.x - pw) / 2), std::round((screen.y - ph) / 2), pw, ph};
-    float side = std::round(std::min(ph * 0.6f, pw / 4.5f));
-    float gap = (pw - 3 * side) / 4;
-    float y = l.panel.y + (ph - side) / 2;
-    SDL_FRect* buttons[3] = {&l.rate, &l.later, &l.never};
-    for (int i = 0; i < 3; ++i) *buttons[i] = {l.panel.x + gap + i * (side + gap), y, side, side};
-    return l;
+Node* SimpleRatePopup::Button(Choice choice) const {
+    return buttons_[static_cast<int>(choice)].Get();
 }
 
-Vec2 SimpleRatePopup::ScreenSize() const {
-    if (renderer_) return renderer_->ScreenSize();
-    if (input_) return input_->ScreenSize();
-    return {1280, 720};
+void SimpleRatePopup::ShowPrompt(bool show) {
+    if (show && !prompt_) MakePrompt();
+    if (Node* p = prompt_.Get()) p->SetActive(show);
 }
 
-int SimpleRatePopup::ButtonAt(Vec2 p) const {
-    Vec2 screen = ScreenSize();
-    Layout l = LayoutFor(screen);
-    const SDL_FRect* buttons[3] = {&l.rate, &l.later, &l.never};
-    float x = p.x, y = screen.y - p.y;
-    for (int i = 0; i < 3; ++i) {
-        const SDL_FRect& b = *buttons[i];
-        if (x >= b.x && x <= b.x + b.w && y >= b.y && y <= b.y + b.h) return i;
+void SimpleRatePopup::MakePrompt() {
+    if (!world_.FindService<UiService>()) return;  // no UI in this world: the rules still run
+    Node* root = world_.CreateNode("RatePrompt");
+    root->SetActive(false);
+    root->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
+    // The dimmer covers the screen and catches every tap that misses the buttons.
+    Node* dim = world_.CreateNode("Dim", root);
+    dim->AddComponent<UiRect>()->Stretch();
+    dim->AddComponent<UiImage>()->color = Color{0, 0, 0, 0.55f};
+    Node* panel = world_.CreateNode("Panel", root);
+    Rectangle(panel, {0, 0}, {820, 460});
+    panel->AddComponent<UiImage>()->picture = PictureCache::Load("art/ui_panel.svg");
+    Label(world_, panel, "Question", "Do you enjoy the game?\nA rating in the store helps us make more.",
+          {0, 120}, {720, 120}, 30);
+    struct Spec {
+        const char* name;
+        const char* picture;
+        const char* label;
+        float x;
+        Choice choice;
+    };
+    const Spec specs[3] = {{"Rate", "art/ui_btn_rate.svg", "Rate", -250, Choice::Rate},
+                           {"Later", "art/ui_btn_close.svg", "Later", 0, Choice::Later},
+                           {"Never", "art/ui_btn_no.svg", "Never", 250, Choice::Never}};
+    for (const Spec& s : specs) {
+        Node* b = world_.CreateNode(s.name, panel);
+        Rectangle(b, {s.x, -40}, {170, 170});
+        b->AddComponent<UiImage>()->picture = PictureCache::Load(s.picture);
+        Choice choice = s.choice;
+        b->AddComponent<UiButton>()->onClick.Add([this, choice] { Choose(choice); });
+        Label(world_, panel, (std::string(s.name) + "Label").c_str(), s.label, {s.x, -160}, {220, 50}, 28);
+        buttons_[static_cast<int>(s.choice)] = b;
     }
-    return -1;
-}
-
-void SimpleRatePopup::Attach() {
-    if (!renderer_ && (renderer_ = world_.FindService<Renderer>()))
-        overlayPass_ = renderer_->AddOverlayPass(kOverlayOrder, [this](Renderer& r) { Draw(r); });
-    if (!input_ && (input_ = world_.FindService<InputService>()))
-        pointerHandler_ = input_->AddPointerHandler(kPointerOrder, [this] { HandlePointer(); });
-}
-
-void SimpleRatePopup::HandlePointer() {
-    if (!showing_ || input_->TouchCount() == 0) return;
-    const Touch& t = input_->GetTouch(0);
-    int at = ButtonAt(t.position);
-    if (t.phase == TouchPhase::Began) {
-        pressed_ = at;
-    } else if (t.phase == TouchPhase::Ended) {
-        int was = pressed_;
-        pressed_ = -1;
-        if (was >= 0 && was == at) Choose(was == 0 ? Choice::Rate : was == 1 ? Choice::Later : Choice::Never);
-    } else if (t.phase == TouchPhase::Cancelled) {
-        pressed_ = -1;
-    }
-}
-
-void SimpleRatePopup::Draw(Renderer& r) {
-    if (!showing_) return;
-    Vec2 screen = r.ScreenSize();
-    r.FillRect({0, 0, screen.x, screen.y}, Color{0, 0, 0, 0.55f});
-    Layout l = LayoutFor(screen);
-    r.FillRect(l.panel, Color::FromHex(0xfdf6e3));
-    const SDL_FRect* buttons[3] = {&l.rate, &l.later, &l.never};
-    for (int i = 0; i < 3; ++i) {
-        if (!pictures_[i]) pictures_[i] = PictureCache::Load(kPictures[i]);
-        Color tint = i == pressed_ ? Color{0.8f, 0.8f, 0.8f, 1} : Color::White();
-        r.DrawPicture(pictures_[i].get(), *buttons[i], tint);
-    }
+    world_.KeepAcrossLoads(root);
+    prompt_ = root;
 }
 
 }  // namespace rt

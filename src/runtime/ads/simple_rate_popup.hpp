@@ -6,26 +6,21 @@
 // Its counters live in the game's key-value store: requests, custom events, app starts, times shown,
 // the day it last showed and whether it is done for good.
 //
-// The prompt is adult-facing: a dimmed screen with a panel and three big picture buttons, rate (a
-// star), later (a cross) and never (a "no" sign), drawn through the Renderer's overlay pass above the
-// UI; taps come from the InputService. "Rate" closes the prompt and asks the link gate; the store
-// link opens only when the gate is passed. While it shows, an OverlayBlocker keeps its taps from the game.
-#include <SDL.h>
-
+// The prompt is adult-facing: a dimmed screen with a panel, a question and three big labelled
+// buttons, Rate (a star), Later and Never. It is made of UI nodes on a canvas above the game's
+// ("RatePrompt", kept across scene loads, made on first show once the world has a UiService), so
+// the UI draws it, presses its buttons and keeps its taps from the game. "Rate" closes the prompt
+// and asks the link gate; the store link opens only when the gate is passed.
 #include <cstdint>
 #include <functional>
-#include <memory>
 
-#include "runtime/ads/overlay_blocker.hpp"
 #include "runtime/ads/rate_popup.hpp"
 #include "runtime/core/math.hpp"
+#include "runtime/scene/node.hpp"
 
 namespace rt {
 
 class KeyValueStore;
-class Renderer;
-class InputService;
-class Picture;
 
 class SimpleRatePopup : public RatePopup {
   public:
@@ -41,10 +36,11 @@ class SimpleRatePopup : public RatePopup {
     static constexpr const char* kLastDayKey = "RatePopup.LastDay";
     /// 1: rated, 2: "never".
     static constexpr const char* kDoneKey = "RatePopup.Done";
+    /// Above the game's canvases, below the advertising's blocker.
+    static constexpr int kSortingOrder = 29000;
 
     SimpleRatePopup(World& world, KeyValueStore& store) : SimpleRatePopup(world, store, Options()) {}
     SimpleRatePopup(World& world, KeyValueStore& store, Options options);
-    ~SimpleRatePopup() override;
 
     bool RequestShow() override;
     void CountCustomEvent() override;
@@ -53,34 +49,23 @@ class SimpleRatePopup : public RatePopup {
 
     /// Days since 1970-01-01 of the device's local date.
     static int64_t DeviceToday();
-
-    struct Layout {
-        SDL_FRect panel, rate, later, never;
-    };
-    /// Where the prompt's panel and buttons are on a screen (SDL pixels, origin top-left).
-    static Layout LayoutFor(Vec2 screen);
+    /// The prompt's button for a choice, once the prompt has been made (null before, or without UI).
+    Node* Button(Choice choice) const;
+    /// The prompt's root node, or null.
+    Node* Prompt() const { return prompt_.Get(); }
 
   private:
     void NoteAppStart();
-    void Attach();
-    void Draw(Renderer& renderer);
-    void HandlePointer();
-    Vec2 ScreenSize() const;
-    int ButtonAt(Vec2 screenPoint) const;
+    void MakePrompt();
+    void ShowPrompt(bool show);
 
     World& world_;
     KeyValueStore& store_;
     Options options_;
     bool showing_ = false;
     bool countedStart_ = false;
-    int pressed_ = -1;
-    int hook_ = 0;
-    int overlayPass_ = 0;
-    int pointerHandler_ = 0;
-    Renderer* renderer_ = nullptr;
-    InputService* input_ = nullptr;
-    std::shared_ptr<Picture> pictures_[3];
-    OverlayBlocker blocker_;
+    Handle<Node> prompt_;
+    Handle<Node> buttons_[3];
 };
 
 }  // namespace rt

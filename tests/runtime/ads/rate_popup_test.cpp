@@ -25,6 +25,12 @@ class RatePopupTest : public AdsFixture {
             pendingPass = std::move(passed);
         });
     }
+    /// Taps the centre of a prompt button, a frame after the prompt showed (the UI lays it out then).
+    void TapButton(Node* button) {
+        ASSERT_NE(button, nullptr);
+        Rect r = button->GetComponent<UiRect>()->ScreenRect();
+        TapTopLeft(r.x + r.w / 2, 720 - (r.y + r.h / 2));
+    }
     KeyValueStore store;
     SimpleRatePopup* popup = nullptr;
     int64_t day = 20000;
@@ -96,33 +102,32 @@ TEST_F(RatePopupTest, WithoutAGateRateOpensNothing) {
 TEST_F(RatePopupTest, ItsButtonsAnswerTaps) {
     MakePopup();
     InstallGate();
-    SimpleRatePopup::Layout l = SimpleRatePopup::LayoutFor({1280, 720});
-    auto centre = [](const SDL_FRect& r) { return std::pair{r.x + r.w / 2, r.y + r.h / 2}; };
     store.Set(SimpleRatePopup::kRequestsKey, 5);
 
     ASSERT_TRUE(popup->RequestShow());
-    TapTopLeft(l.panel.x + 2, l.panel.y + 2);  // the panel itself is no button
+    world->Frame(kDt);
+    ASSERT_TRUE(popup->Prompt()->ActiveSelf());
+    TapTopLeft(20, 20);  // the dimmed screen beside the panel is no button
     EXPECT_TRUE(popup->IsShowing());
-    auto [lx, ly] = centre(l.later);
-    TapTopLeft(lx, ly);
+    TapButton(popup->Button(RatePopup::Choice::Later));
     EXPECT_FALSE(popup->IsShowing());
+    EXPECT_FALSE(popup->Prompt()->ActiveSelf());
     EXPECT_EQ(gateAsked, 0);
 
     day = 20001;
     ASSERT_TRUE(popup->RequestShow());
-    auto [rx, ry] = centre(l.rate);
-    TapTopLeft(rx, ry);
+    world->Frame(kDt);
+    TapButton(popup->Button(RatePopup::Choice::Rate));
     EXPECT_FALSE(popup->IsShowing());
     EXPECT_EQ(gateAsked, 1);
 
-    // Distinct, non-overlapping buttons inside the panel.
-    for (const SDL_FRect* b : {&l.rate, &l.later, &l.never}) {
-        EXPECT_GE(b->x, l.panel.x);
-        EXPECT_LE(b->x + b->w, l.panel.x + l.panel.w);
-        EXPECT_GE(b->w, 100) << "big enough for a finger at 1280x720";
-    }
-    EXPECT_LT(l.rate.x + l.rate.w, l.later.x);
-    EXPECT_LT(l.later.x + l.later.w, l.never.x);
+    day = 20002;
+    ASSERT_TRUE(popup->RequestShow());
+    world->Frame(kDt);
+    TapButton(popup->Button(RatePopup::Choice::Never));
+    EXPECT_EQ(store.Get(SimpleRatePopup::kDoneKey), 2);
+    // Big enough for a finger: at 1280x720 each button is 170 px.
+    EXPECT_GE(popup->Button(RatePopup::Choice::Rate)->GetComponent<UiRect>()->ScreenRect().w, 150);
 }
 
 TEST_F(RatePopupTest, TapsOnThePromptNeverReachTheGameUnderIt) {
@@ -133,13 +138,26 @@ TEST_F(RatePopupTest, TapsOnThePromptNeverReachTheGameUnderIt) {
     world->Frame(kDt);
     store.Set(SimpleRatePopup::kRequestsKey, 5);
     ASSERT_TRUE(popup->RequestShow());
-    SimpleRatePopup::Layout l = SimpleRatePopup::LayoutFor({1280, 720});
+    world->Frame(kDt);
     TapTopLeft(20, 20);  // beside the panel
-    TapTopLeft(l.rate.x + l.rate.w / 2, l.rate.y + l.rate.h / 2);
+    TapButton(popup->Button(RatePopup::Choice::Rate));
     EXPECT_EQ(gateAsked, 1);
     EXPECT_EQ(clicks, 0);
     TapTopLeft(640, 360);
     EXPECT_EQ(clicks, 1) << "the prompt is gone: the game hears taps again";
+}
+
+TEST_F(RatePopupTest, WithoutUiTheRulesStillRun) {
+    world = std::make_unique<World>();
+    device = &world->AddService<Device>();
+    SimpleRatePopup::Options o;
+    o.today = [this] { return day; };
+    SimpleRatePopup bare(*world, store, o);
+    store.Set(SimpleRatePopup::kRequestsKey, 5);
+    EXPECT_TRUE(bare.RequestShow());
+    EXPECT_EQ(bare.Prompt(), nullptr);
+    bare.Choose(RatePopup::Choice::Never);
+    EXPECT_EQ(store.Get(SimpleRatePopup::kDoneKey), 2);
 }
 
 TEST(RatePopupClock, DeviceTodayIsADayNumberOfThisCentury) {
