@@ -169,10 +169,10 @@ void BM_RoomFrame(benchmark::State& state) {
     Room& room = TheRoom();
     const uint64_t before = bench::AllocationCount();
     for (auto _ : state) room.Frame();
+    const uint64_t allocations = bench::AllocationCount() - before;  // read before the counters allocate
     state.counters["drawn"] = room.Stats().drawablesDrawn;
     // C++ heap allocations per steady frame (SDL's own mallocs are not counted).
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RoomFrame)->Unit(benchmark::kMillisecond);
 
