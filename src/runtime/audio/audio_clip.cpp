@@ -7,20 +7,18 @@
 #include <mutex>
 #include <sstream>
 
+#include "runtime/core/file_cache.hpp"
 #include "runtime/core/log.hpp"
 
 namespace rt {
 namespace {
 
-// Shared with loader threads (like the picture cache), so it sits behind its own lock.
-struct CacheState {
-    std::mutex mutex;
-    std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
-    std::string root;
-};
-CacheState& State() {
-    static CacheState s;
-    return s;
+// Shared with loader threads; the cache has its own lock.
+FileCache<AudioClip>& Cache() {
+    static FileCache<AudioClip> cache([](const std::string& full, std::string bytes, std::string problem) {
+        return std::make_shared<AudioClip>(full, std::move(bytes), std::move(problem));
+    });
+    return cache;
 }
 std::atomic<uint64_t>& NextSerial() {
     static std::atomic<uint64_t> n{0};
@@ -161,56 +159,11 @@ std::shared_ptr<AudioClip> AudioClip::Placeholder(std::string name, float length
     return c;
 }
 
-std::string AudioClipCache::Resolve(std::string_view path) {
-    std::string p(path);
-    std::string root = Root();
-    if (p.empty() || p.front() == '/' || root.empty()) return p;
-    return root.back() == '/' ? root + p : root + "/" + p;
-}
-
-std::shared_ptr<AudioClip> AudioClipCache::Load(std::string_view path) {
-    CacheState& s = State();
-    const std::string full = Resolve(path);
-    {
-        std::lock_guard lock(s.mutex);
-        if (auto it = s.clips.find(full); it != s.clips.end()) return it->second;
-    }
-    // Read outside the lock. Two threads loading the same new path both read it; the first to
-    // finish wins and the other's copy is dropped (without logging twice: only a kept clip is new).
-    std::string bytes, problem;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
-        problem = "file not found";
-    } else {
-        std::ostringstream data;
-        data << in.rdbuf();
-        bytes = data.str();
-    }
-    std::lock_guard lock(s.mutex);
-    if (auto it = s.clips.find(full); it != s.clips.end()) return it->second;
-    auto clip = std::make_shared<AudioClip>(full, std::move(bytes), std::move(problem));
-    s.clips.emplace(full, clip);
-    return clip;
-}
-
-void AudioClipCache::SetRoot(std::string root) {
-    std::lock_guard lock(State().mutex);
-    State().root = std::move(root);
-}
-
-std::string AudioClipCache::Root() {
-    std::lock_guard lock(State().mutex);
-    return State().root;
-}
-
-void AudioClipCache::Clear() {
-    std::lock_guard lock(State().mutex);
-    State().clips.clear();
-}
-
-size_t AudioClipCache::Count() {
-    std::lock_guard lock(State().mutex);
-    return State().clips.size();
-}
+std::string AudioClipCache::Resolve(std::string_view path) { return Cache().Resolve(path); }
+std::shared_ptr<AudioClip> AudioClipCache::Load(std::string_view path) { return Cache().Load(path); }
+void AudioClipCache::SetRoot(std::string root) { Cache().SetRoot(std::move(root)); }
+std::string AudioClipCache::Root() { return Cache().Root(); }
+void AudioClipCache::Clear() { Cache().Clear(); }
+size_t AudioClipCache::Count() { return Cache().Count(); }
 
 }  // namespace rt

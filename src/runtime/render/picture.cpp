@@ -8,21 +8,20 @@
 #include <mutex>
 #include <sstream>
 
+#include "runtime/core/file_cache.hpp"
+
 #include "runtime/core/log.hpp"
 
 namespace rt {
 namespace {
 
-// The cache is process-wide infrastructure shared with loader threads (like the log), so it lives
-// behind its own lock rather than in a ClassStatic, which is not thread-safe.
-struct CacheState {
-    std::mutex mutex;
-    std::map<std::string, std::shared_ptr<Picture>, std::less<>> pictures;
-    std::string root;
-};
-CacheState& State() {
-    static CacheState s;
-    return s;
+// The cache is process-wide infrastructure shared with loader threads (like the log), so it keeps
+// its own lock rather than living in a ClassStatic, which is not thread-safe.
+FileCache<Picture>& Cache() {
+    static FileCache<Picture> cache([](const std::string& full, std::string bytes, std::string problem) {
+        return std::make_shared<Picture>(full, std::move(bytes), std::move(problem));
+    });
+    return cache;
 }
 std::atomic<uint64_t>& NextSerial() {
     static std::atomic<uint64_t> n{0};
@@ -147,53 +146,11 @@ void Picture::MarkBroken(std::string problem) const {
     Log::Error("picture '" + path_ + "': " + problem_ + "; drawn as a placeholder");
 }
 
-std::string PictureCache::Resolve(std::string_view path) {
-    std::string p(path);
-    std::string root = Root();
-    if (p.empty() || p.front() == '/' || root.empty()) return p;
-    return root.back() == '/' ? root + p : root + "/" + p;
-}
-
-std::shared_ptr<Picture> PictureCache::Load(std::string_view path) {
-    CacheState& s = State();
-    const std::string full = Resolve(path);
-    {
-        std::lock_guard lock(s.mutex);
-        if (auto it = s.pictures.find(full); it != s.pictures.end()) return it->second;
-    }
-    // Read outside the lock so loader threads do not wait on each other's disks.
-    std::shared_ptr<Picture> picture;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
-        picture = std::make_shared<Picture>(full, std::string(), "file not found");
-    } else {
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        picture = std::make_shared<Picture>(full, bytes.str());
-    }
-    std::lock_guard lock(s.mutex);
-    auto [it, added] = s.pictures.emplace(full, std::move(picture));
-    return it->second;
-}
-
-void PictureCache::SetRoot(std::string root) {
-    std::lock_guard lock(State().mutex);
-    State().root = std::move(root);
-}
-
-std::string PictureCache::Root() {
-    std::lock_guard lock(State().mutex);
-    return State().root;
-}
-
-void PictureCache::Clear() {
-    std::lock_guard lock(State().mutex);
-    State().pictures.clear();
-}
-
-size_t PictureCache::Count() {
-    std::lock_guard lock(State().mutex);
-    return State().pictures.size();
-}
+std::string PictureCache::Resolve(std::string_view path) { return Cache().Resolve(path); }
+std::shared_ptr<Picture> PictureCache::Load(std::string_view path) { return Cache().Load(path); }
+void PictureCache::SetRoot(std::string root) { Cache().SetRoot(std::move(root)); }
+std::string PictureCache::Root() { return Cache().Root(); }
+void PictureCache::Clear() { Cache().Clear(); }
+size_t PictureCache::Count() { return Cache().Count(); }
 
 }  // namespace rt
