@@ -55,6 +55,7 @@ std::string UsageText() {
            "  --prefs FILE           the key-value store's file (default: the user's data folder)\n"
            "  --offline              the device reports no internet\n"
            "  --seed N               seed of the game's random source\n"
+           "  --safe-area L,T,R,B    pixels lost to a notch at the left, top, right and bottom edges\n"
            "  --help                 this list\n";
 }
 
@@ -82,7 +83,7 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--scene" || arg == "--size" || arg == "--frames" || arg == "--fixed-dt" || arg == "--input" ||
-                   arg == "--screenshot" || arg == "--dump" || arg == "--prefs" || arg == "--seed") {
+                   arg == "--screenshot" || arg == "--dump" || arg == "--prefs" || arg == "--seed" || arg == "--safe-area") {
             if (!value(v) || v.empty()) return fail(std::string(arg) + " needs a value");
             if (arg == "--scene") {
                 o.scene = v;
@@ -122,6 +123,22 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                 uint64_t s = 0;
                 if (!ParseUnsigned(v, s)) return fail("--seed wants a whole number from 0 up, got '" + std::string(v) + "'");
                 o.seed = s;
+            } else if (arg == "--safe-area") {
+                std::array<int, 4> insets{};
+                std::string_view rest = v;
+                bool ok = true;
+                for (size_t k = 0; k < 4 && ok; ++k) {
+                    const size_t comma = rest.find(',');
+                    if ((k < 3) == (comma == std::string_view::npos)) ok = false;
+                    long long n = 0;
+                    if (ok && (!ParseInt(rest.substr(0, comma), n) || n < 0 || n > 4096)) ok = false;
+                    insets[k] = static_cast<int>(n);
+                    if (comma != std::string_view::npos) rest = rest.substr(comma + 1);
+                }
+                if (!ok)
+                    return fail("--safe-area wants four whole numbers of pixels L,T,R,B (like 0,0,80,0), got '" +
+                                std::string(v) + "'");
+                o.safeAreaInsets = insets;
             }
         } else {
             return fail("unknown switch '" + std::string(arg) + "' (see --help)");

@@ -3,6 +3,7 @@
 // is here, so each service reads what concerns it from one struct; ParseOptions turns argv into it or
 // into one line saying what is wrong (the app prints it and exits with status 2).
 #include <cstdint>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,9 @@ struct AppOptions {
     std::string prefsFile;
     bool offline = false;
     std::optional<uint64_t> seed;
+    /// --safe-area L,T,R,B: pixels the screen's edges lose to a notch or rounded corners (phones in
+    /// landscape lose some on one side); unset means the whole screen is safe.
+    std::optional<std::array<int, 4>> safeAreaInsets;
     bool help = false;
 };
 

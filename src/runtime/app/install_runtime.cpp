@@ -1,5 +1,6 @@
 #include "runtime/app/install_runtime.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "runtime/ads/simple_rate_popup.hpp"
@@ -82,11 +83,19 @@ std::string InstallRuntime(World& world, const RuntimeContext& context) {
     if (context.window) input.SyncWithWindow(context.window);
     else input.SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     Device& device = world.AddService<Device>(Device::Options{.headless = options.headless, .offline = options.offline});
-    device.SetScreenSize(input.ScreenSize());
-    PlatformEvents::Of(world).sdlEvent.Add([&input, &device](const SDL_Event& e) {
+    // The screen and, with --safe-area, the part a notch leaves free (screen pixels, origin bottom-left).
+    auto fitScreen = [&device, insets = options.safeAreaInsets](Vec2 screen) {
+        device.SetScreenSize(screen);
+        if (!insets) return;
+        const auto [left, top, right, bottom] = *insets;
+        device.SetSafeArea({static_cast<float>(left), static_cast<float>(bottom),
+                            std::max(0.0f, screen.x - static_cast<float>(left + right)),
+                            std::max(0.0f, screen.y - static_cast<float>(top + bottom))});
+    };
+    fitScreen(input.ScreenSize());
+    PlatformEvents::Of(world).sdlEvent.Add([&input, fitScreen](const SDL_Event& e) {
         input.HandleEvent(e);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            device.SetScreenSize(input.ScreenSize());
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitScreen(input.ScreenSize());
     });
     if (!options.inputFile.empty()) {
         InputReplay replay;

@@ -84,6 +84,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--input", "/no/such/replay.txt"}, "--input file '/no/such/replay.txt' cannot be read"},
                       BadCase{{"--seed", "-1"}, "--seed wants a whole number from 0 up, got '-1'"},
                       BadCase{{"--scene", ""}, "--scene needs a value"},
+                      BadCase{{"--safe-area", "0,0,80"},
+                              "--safe-area wants four whole numbers of pixels L,T,R,B (like 0,0,80,0), got '0,0,80'"},
+                      BadCase{{"--safe-area", "0,0,80,0,1"},
+                              "--safe-area wants four whole numbers of pixels L,T,R,B (like 0,0,80,0), got '0,0,80,0,1'"},
+                      BadCase{{"--safe-area", "0,-4,0,0"},
+                              "--safe-area wants four whole numbers of pixels L,T,R,B (like 0,0,80,0), got '0,-4,0,0'"},
                       BadCase{{"--headless", "--frames"}, "--frames needs a value"}));
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "runtime/app/app_options.hpp"
 #include "runtime/app/install_runtime.hpp"
+#include "runtime/device/device.hpp"
 #include "runtime/physics/box_collider.hpp"
 #include "runtime/physics/physics_world.hpp"
 #include "runtime/render/sprite_renderer.hpp"
@@ -46,6 +47,17 @@ TEST(InstallRuntime, PressGoesToTheColliderDrawnInFront) {
         EXPECT_EQ(pressed, c.firstInFront ? first : second) << c.firstLayer << c.firstOrder << " vs " << c.secondLayer;
         physics.FeedPointer(PointerPhase::Ended, {0, 0});
     }
+}
+
+// --safe-area insets (left, top, right, bottom) become the device's safe rectangle, origin bottom-left.
+TEST(InstallRuntime, SafeAreaInsetsBecomeTheDevicesSafeRectangle) {
+    const char* argv[] = {"play", "--headless", "--size", "2400x1080", "--safe-area", "120,0,80,30"};
+    ParsedOptions parsed = ParseOptions(6, argv);
+    ASSERT_TRUE(parsed.Ok()) << parsed.error;
+    parsed.options.prefsFile = ::testing::TempDir() + "install_runtime_prefs.txt";
+    World w;
+    ASSERT_EQ(InstallRuntime(w, RuntimeContext{parsed.options}), "");
+    EXPECT_EQ(Device::Of(w).SafeArea(), (Rect{120, 30, 2400 - 200, 1080 - 30}));
 }
 
 }  // namespace
