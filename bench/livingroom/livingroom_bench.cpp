@@ -41,6 +41,7 @@
 #include "runtime/ui/ui_rect.hpp"
 #include "runtime/ui/ui_service.hpp"
 #include "scene/allocation_counter.hpp"
+#include "scene/ours_over_bare.hpp"
 
 namespace {
 
@@ -186,21 +187,8 @@ BENCHMARK(BM_RoomBareCopyLoop)->Unit(benchmark::kMillisecond);
 // Both in one run, interleaved so that clock and cache drift hit them alike; `ratio` is ours / bare.
 void BM_RoomFrameOverBareLoop(benchmark::State& state) {
     Room& room = TheRoom();
-    using Clock = std::chrono::steady_clock;
-    double ours = 0, bare = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        room.Frame();
-        const auto t1 = Clock::now();
-        room.BareFrame();
-        const auto t2 = Clock::now();
-        ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        bare += std::chrono::duration<double, std::milli>(t2 - t1).count();
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / n;
-    state.counters["bare_ms"] = bare / n;
-    state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+    bench::TimeOursOverBare(
+        state, [&] { room.Frame(); }, [&] { room.BareFrame(); });
 }
 BENCHMARK(BM_RoomFrameOverBareLoop)->Unit(benchmark::kMillisecond);
 
@@ -209,22 +197,8 @@ BENCHMARK(BM_RoomFrameOverBareLoop)->Unit(benchmark::kMillisecond);
 void BM_RoomFrameCarryingAToyOverBareLoop(benchmark::State& state) {
     Room& room = TheRoom();
     room.PressDuck();
-    using Clock = std::chrono::steady_clock;
-    double ours = 0, bare = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        room.CarryStep();
-        room.Frame();
-        const auto t1 = Clock::now();
-        room.BareFrame();
-        const auto t2 = Clock::now();
-        ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        bare += std::chrono::duration<double, std::milli>(t2 - t1).count();
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / n;
-    state.counters["bare_ms"] = bare / n;
-    state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+    bench::TimeOursOverBare(
+        state, [&] { room.CarryStep(); room.Frame(); }, [&] { room.BareFrame(); });
 }
 BENCHMARK(BM_RoomFrameCarryingAToyOverBareLoop)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@
 
 #include "runtime/core/random.hpp"
 #include "scene/allocation_counter.hpp"
+#include "scene/ours_over_bare.hpp"
 #include "runtime/render/camera.hpp"
 #include "runtime/render/draw_list.hpp"
 #include "runtime/render/picture.hpp"
@@ -163,21 +164,8 @@ BENCHMARK(BM_BareCopyLoop2000)->Unit(benchmark::kMillisecond);
 // Both in one run, interleaved so clock and cache drift hit them alike; the counter is ours / bare.
 void BM_FrameOverBareLoop(benchmark::State& state) {
     SpriteField& f = Field();
-    using Clock = std::chrono::steady_clock;
-    double ours = 0, bare = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        f.OurFrame();
-        auto t1 = Clock::now();
-        f.BareFrame();
-        auto t2 = Clock::now();
-        ours += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        bare += std::chrono::duration<double, std::milli>(t2 - t1).count();
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / n;
-    state.counters["bare_ms"] = bare / n;
-    state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+    bench::TimeOursOverBare(
+        state, [&] { f.OurFrame(); }, [&] { f.BareFrame(); });
 }
 BENCHMARK(BM_FrameOverBareLoop)->Unit(benchmark::kMillisecond);
 
