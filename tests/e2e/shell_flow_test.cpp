@@ -59,6 +59,8 @@ std::string Slurp(const fs::path& path) {
 fs::path Assets() {
     static fs::path root = [] {
         fs::path r = fs::path(::testing::TempDir()) / ("shell_e2e_assets_" + std::to_string(::getpid()));
+        // A folder left by an earlier process with the same id may point at another checkout's assets.
+        fs::remove_all(r);
         fs::create_directories(r / "scenes");
         fs::path real = PLAYHOUSE_ASSET_DIR;
         for (const char* d : {"art", "sound"}) fs::create_symlink(real / d, r / d);

@@ -22,21 +22,26 @@ using rt::KeyValueStore;
 /// An asset folder with the game's pictures and sounds, the shell's scenes and templates, and a build
 /// list whose play scene is the fixture.
 std::string FixtureAssets() {
-    fs::path root = fs::temp_directory_path() / ("shell-assets-" + std::to_string(::getpid()));
-    if (fs::exists(root / "scenes" / "build.json")) return root.string();
-    fs::path assets = PLAYHOUSE_ASSET_DIR;
-    fs::create_directories(root / "scenes");
-    fs::create_symlink(assets / "art", root / "art");
-    fs::create_symlink(assets / "sound", root / "sound");
-    fs::create_symlink(assets / "scenes" / "templates", root / "scenes" / "templates");
-    for (const char* s : {"MainMenu", "Loading", "LevelSelection"})
-        fs::create_symlink(assets / "scenes" / (std::string(s) + ".json"),
-                           root / "scenes" / (std::string(s) + ".json"));
-    fs::copy_file(fs::path(PLAYHOUSE_TEST_DIR) / "fixture" / "PlayFixture.json",
-                  root / "scenes" / "PlayFixture.json");
-    std::ofstream(root / "scenes" / "build.json")
-        << R"({"scenes": ["MainMenu", "Loading", "LevelSelection", "PlayFixture"]})";
-    return root.string();
+    static const std::string made = [] {
+        fs::path root = fs::temp_directory_path() / ("shell-assets-" + std::to_string(::getpid()));
+        // Made afresh once per process: a folder left by an earlier process with the same id may be
+        // half made or point at another checkout's assets.
+        fs::remove_all(root);
+        fs::path assets = PLAYHOUSE_ASSET_DIR;
+        fs::create_directories(root / "scenes");
+        fs::create_symlink(assets / "art", root / "art");
+        fs::create_symlink(assets / "sound", root / "sound");
+        fs::create_symlink(assets / "scenes" / "templates", root / "scenes" / "templates");
+        for (const char* s : {"MainMenu", "Loading", "LevelSelection"})
+            fs::create_symlink(assets / "scenes" / (std::string(s) + ".json"),
+                               root / "scenes" / (std::string(s) + ".json"));
+        fs::copy_file(fs::path(PLAYHOUSE_TEST_DIR) / "fixture" / "PlayFixture.json",
+                      root / "scenes" / "PlayFixture.json");
+        std::ofstream(root / "scenes" / "build.json")
+            << R"({"scenes": ["MainMenu", "Loading", "LevelSelection", "PlayFixture"]})";
+        return root.string();
+    }();
+    return made;
 }
 
 class SceneFlowTest : public ShellTest {
