@@ -4,37 +4,14 @@
 #include <cstdio>
 
 #include "demo_scene.hpp"
+#include "game/game_registration.hpp"
 #include "runtime/app/app.hpp"
 #include "runtime/app/app_options.hpp"
 #include "runtime/core/log.hpp"
 #include "runtime/data/scene_dumper.hpp"
 #include "runtime/data/scene_manager.hpp"
 
-// The game's registration lists, each when its library is in the build (a subsystem that lands adds
-// its line here and in src/runtime/data/check_scenes_main.cpp).
-#if __has_include("game/core/core_registration.hpp") && PLAYHOUSE_HAVE_GAME_CORE
-#include "game/core/core_registration.hpp"
-#endif
-#if __has_include("game/interaction/interaction_registration.hpp") && PLAYHOUSE_HAVE_GAME_INTERACTION
-#include "game/interaction/interaction_registration.hpp"
-#endif
-#if __has_include("game/shell/shell_registration.hpp") && PLAYHOUSE_HAVE_GAME_SHELL
-#include "game/shell/shell_registration.hpp"
-#endif
-
 namespace {
-
-void RegisterGameKinds() {
-#if PLAYHOUSE_HAVE_GAME_CORE
-    game::RegisterCoreComponents();
-#endif
-#if PLAYHOUSE_HAVE_GAME_INTERACTION
-    game::RegisterInteractionComponents();
-#endif
-#if PLAYHOUSE_HAVE_GAME_SHELL
-    game::RegisterShellComponents();
-#endif
-}
 
 // Builds the --scene scene (a build-list name or index) now. Its one error line, if any, is printed
 // as play's own; warnings go to the log as usual.
@@ -67,14 +44,15 @@ int main(int argc, char** argv) {
     }
     rt::App app(parsed.options);
     if (int status = app.Start()) return status;
-    RegisterGameKinds();
+    game::RegisterGameComponents();
     // --scene NAME|INDEX opens a scene of the build list; without it the game opens on the menu (build
     // index 0). "--scene demo" shows the drawing demo built in code.
     const std::string scene = parsed.options.scene.empty() ? std::string("0") : parsed.options.scene;
     const bool demo = scene == "demo";
     if (!demo && !LoadFirstScene(app.GetWorld(), scene)) return 2;
     int status = app.Run(demo ? std::function<void(rt::World&)>(demo::BuildDemoScene) : nullptr);
-    if (!parsed.options.dumpFile.empty() && !rt::SceneDumper::WriteFile(app.GetWorld(), parsed.options.dumpFile))
+    if (!parsed.options.dumpFile.empty() &&
+        !rt::SceneDumper::WriteFile(app.GetWorld(), parsed.options.dumpFile))
         status = 2;
     return status;
 }

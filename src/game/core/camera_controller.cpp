@@ -9,9 +9,6 @@
 
 namespace game {
 
-rt::ClassStatic<rt::Handle<CameraController>> CameraController::instance{};
-rt::ClassStatic<bool> CameraController::stop{false};
-
 void CameraController::Awake() {
     instance = rt::Handle<CameraController>(this);
     isTouchEnabled = true;

@@ -7,14 +7,11 @@
 #include "game/core/main_script.hpp"
 #include "game/core/touch_controller.hpp"
 #include "runtime/scene/registry.hpp"
-#if PLAYHOUSE_HAVE_DATA
 #include "runtime/data/scene_dumper.hpp"
-#endif
 
 namespace game {
 
 namespace {
-#if PLAYHOUSE_HAVE_DATA
 // The flags record in every --dump, so end-to-end runs can see what blocks input.
 rt::Json GameManagerSection(const rt::World&) {
     const GameManager& gm = GameManager::Instance();
@@ -32,13 +29,10 @@ rt::Json GameManagerSection(const rt::World&) {
                     {"ads", gm.ads},
                     {"loading", gm.loading}};
 }
-#endif
 }  // namespace
 
 void RegisterCoreComponents() {
-#if PLAYHOUSE_HAVE_DATA
     rt::SceneDumper::AddSection("GameManager", GameManagerSection);
-#endif
     auto& r = rt::ComponentRegistry::Instance();
     r.Add<MainScript>();
     r.Add<ItemMover>();

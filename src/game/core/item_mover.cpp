@@ -20,11 +20,6 @@
 
 namespace game {
 
-rt::ClassStatic<rt::Handle<ItemMover>> ItemMover::instance{};
-rt::ClassStatic<rt::Handle<rt::Node>> ItemMover::selectedItem{};
-rt::ClassStatic<rt::Vec3> ItemMover::previousPosition{};
-rt::ClassStatic<bool> ItemMover::stop{false};
-
 namespace {
 constexpr float kPressRadius = 0.1f;
 constexpr int kNoOrder = -100;

@@ -8,12 +8,6 @@
 
 namespace game {
 
-rt::ClassStatic<rt::Handle<MainScript>> MainScript::instance{};
-rt::ClassStatic<TouchBegin> MainScript::OnMouseDown{};
-rt::ClassStatic<TouchMoved> MainScript::OnMouseMoved{};
-rt::ClassStatic<TouchEnded> MainScript::OnMouseEnded{};
-rt::ClassStatic<float> MainScript::maxHeightFromCenter{0.0f};
-
 void MainScript::Awake() {
     instance = rt::Handle<MainScript>(this);
     isTouchEnabled = true;

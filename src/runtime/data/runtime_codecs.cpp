@@ -8,12 +8,10 @@
 #include "runtime/render/picture.hpp"
 #include "runtime/scene/registry.hpp"
 
-#if PLAYHOUSE_HAVE_UI
 #include "runtime/ui/ui_button.hpp"
 #include "runtime/ui/ui_call.hpp"
 #include "runtime/ui/ui_image.hpp"
 #include "runtime/ui/ui_text.hpp"
-#endif
 
 namespace rt {
 namespace {
@@ -149,7 +147,6 @@ Json EncodeKey(const Keyframe& k, EncodeContext& c) {
     return Json::array({Codecs::EncodeFloat(k.time), v});
 }
 
-#if PLAYHOUSE_HAVE_UI
 bool DecodeUiCall(const Json& j, UiCall& call, DecodeContext& c) {
     if (!j.is_object())
         return c.Fail("expected a call {\"target\", \"kind\", \"method\", \"arg\"}, got " +
@@ -201,7 +198,6 @@ Json EncodeUiCall(const UiCall& call, EncodeContext& c) {
     if (!std::holds_alternative<std::monostate>(call.arg)) j["arg"] = EncodeMethodArg(call.arg);
     return j;
 }
-#endif
 
 }  // namespace
 
@@ -431,7 +427,6 @@ void RegisterRuntimeCodecs() {
     Codecs::Register<MethodArg>("argument", DecodeMethodArg,
                                 [](const MethodArg& a, EncodeContext&) { return EncodeMethodArg(a); });
 
-#if PLAYHOUSE_HAVE_UI
     Codecs::Register<UiCall>("call", DecodeUiCall, EncodeUiCall);
     Codecs::RegisterEnum<ButtonTransition>("button transition",
                                            {{"None", ButtonTransition::None},
@@ -452,7 +447,6 @@ void RegisterRuntimeCodecs() {
                                                      {"LowerLeft", TextAnchor::LowerLeft},
                                                      {"LowerCenter", TextAnchor::LowerCenter},
                                                      {"LowerRight", TextAnchor::LowerRight}});
-#endif
 }
 
 }  // namespace rt

@@ -8,9 +8,7 @@
 #include "game/core/main_script.hpp"
 #include "playroom.hpp"
 #include "runtime/scene/node.hpp"
-#if PLAYHOUSE_HAVE_DATA
 #include "runtime/data/scene_dumper.hpp"
-#endif
 
 namespace game::test {
 namespace {
@@ -115,7 +113,6 @@ TEST(GameManagerTest, OneRecordForTheWholeRunWithEverythingClearAtFirst) {
     rt::StaticsRegistry::ResetAll();
 }
 
-#if PLAYHOUSE_HAVE_DATA
 TEST_F(TouchEventsTest, TheSceneDumpCarriesTheFlags) {
     GameManager::Instance().ForMiniGame = true;
     GameManager::Instance().loading = 4;
@@ -124,7 +121,6 @@ TEST_F(TouchEventsTest, TheSceneDumpCarriesTheFlags) {
     EXPECT_EQ(dump["GameManager"]["ForUI"], false);
     EXPECT_EQ(dump["GameManager"]["loading"], 4);
 }
-#endif
 
 class MainScriptSetupTest : public PlayroomTest {};
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_registration.hpp"
 #include "runtime/audio/audio_clip.hpp"
 #include "runtime/core/log.hpp"
 #include "runtime/data/build_list.hpp"
@@ -23,36 +24,13 @@
 #include "runtime/data/svg_features.hpp"
 #include "runtime/render/picture.hpp"
 
-// The game's registration lists, each when its library is in the build. A subsystem that lands adds
-// its line here and in apps/play/main.cpp.
-#if __has_include("game/core/core_registration.hpp") && PLAYHOUSE_HAVE_GAME_CORE
-#include "game/core/core_registration.hpp"
-#define CHECK_GAME_CORE 1
-#endif
-#if __has_include("game/interaction/interaction_registration.hpp") && PLAYHOUSE_HAVE_GAME_INTERACTION
-#include "game/interaction/interaction_registration.hpp"
-#define CHECK_GAME_INTERACTION 1
-#endif
-#if __has_include("game/shell/shell_registration.hpp") && PLAYHOUSE_HAVE_GAME_SHELL
-#include "game/shell/shell_registration.hpp"
-#define CHECK_GAME_SHELL 1
-#endif
-
 namespace fs = std::filesystem;
 
 namespace {
 
 void RegisterEverything() {
     rt::RegisterRuntimeComponents();
-#ifdef CHECK_GAME_CORE
-    game::RegisterCoreComponents();
-#endif
-#ifdef CHECK_GAME_INTERACTION
-    game::RegisterInteractionComponents();
-#endif
-#ifdef CHECK_GAME_SHELL
-    game::RegisterShellComponents();
-#endif
+    game::RegisterGameComponents();
 }
 
 std::vector<std::string> JsonFilesIn(const fs::path& dir, bool recursive) {

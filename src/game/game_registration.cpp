@@ -1,0 +1,17 @@
+#include "game/game_registration.hpp"
+
+// One line per subsystem: a subsystem that lands adds its registration here (its library is linked
+// from GAME_SUBSYSTEMS).
+#include "game/core/core_registration.hpp"
+#include "game/interaction/interaction_registration.hpp"
+#include "game/shell/shell_registration.hpp"
+
+namespace game {
+
+void RegisterGameComponents() {
+    RegisterCoreComponents();
+    RegisterInteractionComponents();
+    RegisterShellComponents();
+}
+
+}  // namespace game

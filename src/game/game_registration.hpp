@@ -1,0 +1,10 @@
+#pragma once
+// RegisterGameComponents: every game subsystem's kinds, methods and dump sections, in one call, for the
+// programs that load scenes from files (play, check-scenes). Tests register only the subsystems they
+// build rooms from.
+namespace game {
+
+/// Registers the kinds and dump sections of every game subsystem. Safe to call more than once.
+void RegisterGameComponents();
+
+}  // namespace game
