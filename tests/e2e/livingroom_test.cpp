@@ -215,14 +215,19 @@ INSTANTIATE_TEST_SUITE_P(
     Drops, LivingRoomTable,
     ::testing::Values(
         // Let go right over the banana's point: the nearest free point is the plate's other one.
-        TableDrop{"CupOntoTheBananasPoint", "CupBlue", 4.5f, -3.5f, 4.95f, 0.4f, "Room/Table/PlateR/Spot1", 3.95f, -0.39f, 2},
+        TableDrop{"CupOntoTheBananasPoint", "CupBlue", 4.5f, -3.5f, 4.95f, 0.4f, "Room/Table/PlateR/Spot1",
+                  3.95f, -0.39f, 2},
         // Let go high above the left plate: the ray down finds the plate and its free point.
-        TableDrop{"CupFromHighAboveThePlate", "CupBlue", 4.5f, -3.5f, 0.3f, 3.0f, "Room/Table/PlateL/Spot2", 1.25f, -0.39f, 2},
-        // A cup does not go into the fruit bowl: it falls through to the floor line at the back.
-        TableDrop{"CupOverTheBowlFallsToTheFloor", "CupBlue", 4.5f, -3.5f, 2.6f, 1.2f, "Room/Floor", 2.6f, -2.6f, 10},
+        TableDrop{"CupFromHighAboveThePlate", "CupBlue", 4.5f, -3.5f, 0.3f, 3.0f, "Room/Table/PlateL/Spot2",
+                  1.25f, -0.39f, 2},
+        // A cup does not go into the fruit bowl: it falls through to the floor line at the back, where it
+        // stands level with the car (order 10) and, put down last, in front of it.
+        TableDrop{"CupOverTheBowlFallsToTheFloor", "CupBlue", 4.5f, -3.5f, 2.6f, 1.2f, "Room/Floor", 2.6f,
+                  -2.6f, 11},
         // Fruit does go in: the bowl has no points, the banana falls to the bowl's own height and is
         // sorted there among the free-standing things it touches (none: the fruit in the bowl is placed).
-        TableDrop{"BananaIntoTheBowl", "Banana", 4.95f, 0.4f, 2.6f, 2.0f, "Room/Table/Bowl", 2.6f, -0.1f, 10}),
+        TableDrop{"BananaIntoTheBowl", "Banana", 4.95f, 0.4f, 2.6f, 2.0f, "Room/Table/Bowl", 2.6f, -0.1f,
+                  10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------------
@@ -276,8 +281,49 @@ INSTANTIATE_TEST_SUITE_P(
         // High over the table (whose plates take no balls): down to the back line, behind the blocks.
         BallFall{"FromAboveTheTableToTheBackLine", 1.3f, 1.5f, -2.6f, "Blocks", false},
         // Between the two lines: down to the front line, in front of the car parked at the back.
-        BallFall{"FromBetweenTheLinesToTheFrontLine", 3.9f, -2.6f, -4.3f, "Car", true}),
+        BallFall{"FromBetweenTheLinesToTheFrontLine", 3.9f, -2.6f, -4.3f, "Car", true},
+        // Put down level with the duck and overlapping it: the one put down last is drawn in front.
+        BallFall{"LevelWithTheDuckGoesInFrontOfIt", -2.5f, -3.4f, -4.3f, "Duck", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------------
+// Where two things of the same order overlap, a press lifts the one drawn in front.
+
+struct Pick {
+    const char* name;
+    float setupFromX, setupFromY, setupToX, setupToY;  // a drag before the press (none when equal)
+    float pressX, pressY;                              // on the part where the two overlap
+    const char* lifted;                                // drawn in front there
+    const char* behind;                                // drawn behind, stays where it is
+    const char* behindParent;
+};
+void PrintTo(const Pick& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LivingRoomPick : public ::testing::TestWithParam<Pick> {};
+
+TEST_P(LivingRoomPick, APressLiftsWhatIsDrawnInFront) {
+    const Pick& c = GetParam();
+    Finger f{Screen{}};
+    if (c.setupFromX != c.setupToX || c.setupFromY != c.setupToY)
+        f.Drag(c.setupFromX, c.setupFromY, c.setupToX, c.setupToY).Wait(0.6);
+    // Carried off to the floor under the sofa, where nothing else stands.
+    f.Drag(c.pressX, c.pressY, -5.5f, -3.6f);
+    const RoomRun r = PlayRoom(f.Text(), FramesFor(f.Time(), 1.0));
+    EXPECT_EQ(r.Parent(c.lifted), "Room/Floor");
+    EXPECT_EQ(r.Parent(c.behind), c.behindParent);
+}
+
+// The orange (x 2.98) stands in the bowl right of the apple (2.22), both at order 2, the orange drawn
+// over the apple where they overlap; the blue cup put on the left plate's free point (1.25) overlaps
+// the red cup (0.25) the same way.
+INSTANTIATE_TEST_SUITE_P(Overlaps, LivingRoomPick,
+                         ::testing::Values(Pick{"OrangeOverTheApple", 0, 0, 0, 0, 2.5f, 0.7f, "Orange",
+                                                "Apple", "Room/Table/Bowl"},
+                                           Pick{"BlueCupOverTheRedCup", 4.5f, -3.5f, 0.3f, 3.0f, 0.6f, 0.4f,
+                                                "CupBlue", "CupRed", "Room/Table/PlateL/Spot1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------------
 // A swipe across empty wall pans the camera with the finger, never past the background's edges.

@@ -86,16 +86,20 @@ void ItemMover::OnTouchBegin(rt::Vec3 mosPos) {
         .OverlapCircle(location.xy(), kPressRadius, hits_, rt::QueryFilter{interactableLayer, true});
     if (hits_.empty()) return;
 
-    // The topmost by tapping order wins; equal orders keep the collider the query returned first.
+    // The finger gets the object whose picture is drawn in front: candidates compare by the drawing
+    // order of their front-most part (layer, order, and the renderer's own tie-breaks), so two toys of
+    // equal order never disagree between what is seen and what is lifted. A tapping order of kNoOrder
+    // or below still means "never lifted".
     rt::Collider* chosen = nullptr;
     Interactable* item = nullptr;
-    int best = kNoOrder;
+    rt::DrawOrder best;
     for (rt::Collider* c : hits_) {
         auto* candidate = c->GetNode().GetComponent<Interactable>();
-        if (!candidate || !candidate->isAllowToDrag) continue;
-        int order = candidate->GetHighestSortingOrderTapping();
-        if (order > best) {
-            best = order;
+        if (!candidate || !candidate->isAllowToDrag || candidate->GetHighestSortingOrderTapping() <= kNoOrder)
+            continue;
+        const rt::DrawOrder front = candidate->TappingDrawOrder();
+        if (!item || front > best) {
+            best = front;
             chosen = c;
             item = candidate;
         }

@@ -562,6 +562,22 @@ int Interactable::GetHighestSortingOrderTapping() const {
     return value;
 }
 
+rt::DrawOrder Interactable::TappingDrawOrder() const {
+    bool any = false;
+    rt::DrawOrder front;
+    ForEachSprite(GetNode(), [&](const rt::SpriteRenderer& s) {
+        const rt::DrawOrder key = rt::DrawOrderOf(s);
+        if (!any) {
+            front = key;
+            any = true;
+        } else if (!HoldsInteractable(s.GetNode()) && s.color.a > 0 && s.IsActiveAndEnabled() &&
+                   key > front) {
+            front = key;
+        }
+    });
+    return front;
+}
+
 void Interactable::ChangeMySortingOrderAccordingToGround(int l, const std::string& sortingOrderLayer) {
     const int a = GetLowesetSortingOrder();
     ForEachSprite(GetNode(), [&](rt::SpriteRenderer& s) {
@@ -573,6 +589,9 @@ void Interactable::ChangeMySortingOrderAccordingToGround(int l, const std::strin
 void Interactable::ChangeMySortingOrderAccordingToPlace(int l, const std::string& sortingOrderLayer) {
     if (ItemMover::selectedItem->Get() == &GetNode()) return;
     ChangeMySortingOrderAccordingToGround(l, sortingOrderLayer);
+    // Everything in one place shares its order; what was put there last lies on top of its neighbours.
+    // Subtree order keeps the object's own parts in the order they had among themselves.
+    ForEachSprite(GetNode(), [](rt::SpriteRenderer& s) { s.BringToFrontOfTies(); });
 }
 
 rt::ClassStatic<Interactable::SortScratch> Interactable::sortScratch_{};
@@ -633,11 +652,14 @@ void Interactable::ChangeMySortingOrderAccordingToWorld() {
         }
     }
 
-    // Highest first; equal heights keep the order they were found in.
+    // Highest first. Of equal heights the others keep the order they were found in and this object,
+    // the one just put down, comes last: it is drawn in front of whatever stands level with it.
     s.byHeight.clear();
     for (size_t i = 0; i < s.group.size(); ++i) s.byHeight.emplace_back(s.group[i].first->Position().y, i);
-    std::stable_sort(s.byHeight.begin(), s.byHeight.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(s.byHeight.begin(), s.byHeight.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first > b.first;
+        return a.second != 0 && b.second == 0;
+    });
 
     MainScript* main = MainScript::instance->Get();
     int order = main ? main->minimumSortingOrderForScene : 0;

@@ -26,6 +26,7 @@
 #include "runtime/core/math.hpp"
 #include "runtime/core/statics.hpp"
 #include "runtime/physics/physics_world.hpp"
+#include "runtime/render/drawable.hpp"
 #include "runtime/scene/registry.hpp"
 #include "runtime/time/behaviour.hpp"
 
@@ -115,6 +116,10 @@ class Interactable : public rt::Behaviour {
     int GetHighestSortingOrder() const;
     /// The first sprite's order, raised to the highest visible part that is not an Interactable itself.
     int GetHighestSortingOrderTapping() const;
+    /// Where the object's front-most picture stands in the drawing order: the same sprites as the
+    /// tapping order (the first one, raised to any drawn part without an Interactable of its own),
+    /// compared the way the renderer compares them. Presses pick by it, so a finger lifts what it sees.
+    rt::DrawOrder TappingDrawOrder() const;
     void ChangeMySortingOrderAccordingToGround(int l, const std::string& sortingOrderLayer);
     /// As above, except while this object is the one being dragged.
     void ChangeMySortingOrderAccordingToPlace(int l, const std::string& sortingOrderLayer);

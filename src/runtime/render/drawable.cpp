@@ -32,13 +32,12 @@ void Drawable::Describe(KindBuilder<Drawable>& k) {
     k.Field("sortingLayerName", &Drawable::sortingLayerName).Field("sortingOrder", &Drawable::sortingOrder);
 }
 
+DrawOrder DrawOrderOf(const Drawable& d) {
+    return DrawOrder{d.SortingLayerRank(), d.sortingOrder, -d.SortDepth(), d.CreationSequence()};
+}
+
 bool DrawsBefore(const Drawable& a, const Drawable& b) {
-    int ra = a.SortingLayerRank(), rb = b.SortingLayerRank();
-    if (ra != rb) return ra < rb;
-    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    float za = a.SortDepth(), zb = b.SortDepth();
-    if (za != zb) return za > zb;  // farther (larger z) first, so nearer ends up in front
-    return a.CreationSequence() < b.CreationSequence();
+    return DrawOrderOf(a) < DrawOrderOf(b);
 }
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 // carries the sorting keys of the drawing order: sorting layer, order in layer, then z (nearer the
 // camera in front: smaller z is nearer), then creation. While enabled and active it is listed in the
 // world's DrawList; each frame the Renderer culls by Bounds(), sorts, and calls Draw back to front.
+#include <compare>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,23 @@ namespace rt {
 
 class Renderer;
 class CameraView;
+class Drawable;
+
+/// Where a drawable stands in the drawing order. Compared member by member, smaller is drawn first
+/// (further back): sorting layer rank, order in layer, then depth (the node's z negated, so that the
+/// nearer drawable, with the smaller z, comes later and ends up in front), then creation sequence.
+/// The Renderer sorts by it and whatever picks "the thing on top" (a finger's press) compares it too,
+/// so the two can never disagree about which of two pictures is in front.
+struct DrawOrder {
+    int layerRank = 0;
+    int order = 0;
+    float depth = 0;
+    uint64_t sequence = 0;
+    auto operator<=>(const DrawOrder&) const = default;
+};
+
+/// The one definition of the drawing order: the key of `d` as the Renderer sorts it this frame.
+DrawOrder DrawOrderOf(const Drawable& d);
 
 class Drawable : public Component {
 public:
@@ -32,6 +50,9 @@ public:
     int SortingLayerRank() const;
     /// Increases with every drawable made in this process; the last tie-break of the drawing order.
     uint64_t CreationSequence() const { return sequence_; }
+    /// Takes a fresh sequence, as if made now: among drawables of equal layer, order and depth this
+    /// one now draws in front (the thing put down last lies on top, as it would on a real table).
+    void BringToFrontOfTies() { sequence_ = ++lastSequence_.Get(); }
     /// The z the drawing order compares (world z of the node).
     float SortDepth() const;
 
@@ -53,7 +74,7 @@ private:
     uint64_t sequence_ = 0;
 };
 
-/// Strict drawing order, back to front: layer rank, order, farther z first, earlier creation first.
+/// Strict drawing order, back to front: DrawOrderOf(a) < DrawOrderOf(b).
 bool DrawsBefore(const Drawable& a, const Drawable& b);
 
 }  // namespace rt

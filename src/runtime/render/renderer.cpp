@@ -80,15 +80,11 @@ void Renderer::DrawWorld() {
     stats_.drawablesConsidered = static_cast<int>(all.size());
     for (Drawable* d : all) {
         if (!d->IsActiveAndEnabled() || !view.Sees(d->Bounds())) continue;
-        visible_.push_back({d->SortingLayerRank(), d->sortingOrder, d->SortDepth(), d->CreationSequence(), d});
+        visible_.push_back({DrawOrderOf(*d), d});
     }
-    // The keys are read once above, so the sort compares plain numbers (same order as DrawsBefore).
-    std::sort(visible_.begin(), visible_.end(), [](const SortItem& a, const SortItem& b) {
-        if (a.rank != b.rank) return a.rank < b.rank;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.z != b.z) return a.z > b.z;
-        return a.sequence < b.sequence;
-    });
+    // The keys are read once above, so the sort compares plain numbers.
+    std::sort(visible_.begin(), visible_.end(),
+              [](const SortItem& a, const SortItem& b) { return a.key < b.key; });
     for (const SortItem& item : visible_) {
         World::Guard(item.drawable, "Draw", [&] { item.drawable->Draw(*this, view); });
         ++stats_.drawablesDrawn;

@@ -27,6 +27,7 @@
 #include "runtime/core/event.hpp"
 #include "runtime/core/statics.hpp"
 #include "runtime/render/camera_view.hpp"
+#include "runtime/render/drawable.hpp"
 #include "runtime/render/picture.hpp"
 #include "runtime/render/texture_slot.hpp"
 #include "runtime/scene/world.hpp"
@@ -116,10 +117,7 @@ private:
         uint64_t lastUsedFrame = 0;
     };
     struct SortItem {
-        int rank;
-        int order;
-        float z;
-        uint64_t sequence;
+        DrawOrder key;
         Drawable* drawable;
     };
     struct Pass {

@@ -135,16 +135,28 @@ TEST_F(DragTest, OverlappingObjectsGoByTappingOrder) {
     EXPECT_EQ(Selected(), &front->GetNode());
 }
 
-TEST_F(DragTest, EqualTappingOrdersGoToTheColliderFoundFirst) {
+// Of two equal tapping orders the press lifts the one drawn in front, whichever the overlap query
+// found first: the twin, made after the cup, is drawn over it; brought to the front, the cup is.
+class DragTieTest : public DragTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DragTieTest, EqualTappingOrdersGoToTheOneDrawnInFront) {
     room.Hold();
     Interactable* twin =
         room.MakeItem("Twin", Cup().Position() + rt::Vec3{0.2f, 0, 0}, 0.6f, 0.8f, 0, room.room);
     room.Wake();
     room.Frame();
     twin->ChangeMySortingOrderAccordingToGround(room.cup->GetLowesetSortingOrder(), "Default");
+    const bool cupForward = GetParam();
+    if (cupForward) room.cup->GetNode().GetComponent<rt::SpriteRenderer>()->BringToFrontOfTies();
+    rt::Node& front = cupForward ? Cup() : twin->GetNode();
+    rt::Node& back = cupForward ? twin->GetNode() : Cup();
+    ASSERT_TRUE(rt::DrawsBefore(SpriteOf(back), SpriteOf(front)));
     room.Press(Cup().Position() + rt::Vec3{0.1f, 0, 0});
-    EXPECT_EQ(Selected(), &Cup()) << "the cup registered its collider first";
+    EXPECT_EQ(Selected(), &front);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ties, DragTieTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "CupBroughtForward" : "TwinMadeLater"; });
 
 TEST_F(DragTest, AFixedObjectAboveADraggableOneDoesNotBlockIt) {
     room.Hold();

@@ -78,12 +78,14 @@ TEST_F(SortingTest, AChainOfTouchingObjectsIsOneGroup) {
     EXPECT_EQ(Orders(c), (Ints{6, 7, 8}));
 }
 
-TEST_F(SortingTest, EqualHeightsGoInTheOrderTheyWereFound) {
+TEST_F(SortingTest, OfEqualHeightsTheSortedObjectGoesInFrontAndTheRestKeepTheirFoundOrder) {
     Interactable* a = Stack("A", {-7, 0, 0}, 0);
     Interactable* b = Stack("B", {-6.2f, 0, 0}, 0);
+    Interactable* c = Stack("C", {-5.4f, 0, 0}, 0);
     b->ChangeMySortingOrderAccordingToWorld();
-    EXPECT_EQ(Orders(b), (Ints{0, 1, 2})) << "the sorted object itself comes first";
-    EXPECT_EQ(Orders(a), (Ints{3, 4, 5}));
+    EXPECT_EQ(Orders(a), (Ints{0, 1, 2}));
+    EXPECT_EQ(Orders(c), (Ints{3, 4, 5}));
+    EXPECT_EQ(Orders(b), (Ints{6, 7, 8})) << "the object just put down is drawn in front of its level";
 }
 
 TEST_F(SortingTest, ObjectsStraightAboveJoinButAreNotSearchedFurther) {
