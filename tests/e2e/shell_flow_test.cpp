@@ -29,7 +29,8 @@ struct At {
 };
 constexpr At kAllow{0.3828, 0.7083}, kNoThanks{0.6172, 0.7083}, kPlay{0.5, 0.7083}, kRoomCard{0.1797, 0.5417},
     kSettings{0.9305, 0.2292}, kMusic{0.3047, 0.3611}, kSound{0.5, 0.3611}, kVibration{0.6953, 0.3611},
-    kPanelClose{0.7898, 0.2486}, kQuitYes{0.375, 0.625}, kSelectionBack{0.0695, 0.2292};
+    kPanelClose{0.7898, 0.2486}, kQuitYes{0.375, 0.625}, kSelectionBack{0.0695, 0.2292},
+    kPanelRate{0.7461, 0.6528};
 
 std::string Tap(double t, At at) {
     char line[128];
@@ -219,6 +220,88 @@ INSTANTIATE_TEST_SUITE_P(
         BackCase{"RoomToSelection", kToRoom + Back(16.0), 1260, "LevelSelection"},
         BackCase{"SelectionToMenu", Tap(0.5, kAllow) + Tap(3.0, kPlay) + Back(9.0), 780, "MainMenu"},
         BackCase{"LoadingToMenu", Tap(0.5, kAllow) + Tap(3.0, kPlay) + Back(4.5), 540, "MainMenu"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Panels. The back key closes the panel on top and the scene stays; a scene left any way starts
+// unpaused.
+
+struct PanelBack {
+    const char* name;
+    std::string input;
+    int frames;
+    const char* scene;
+    bool settingsShown, gateShown;
+};
+
+void PrintTo(const PanelBack& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShellPanelBack : public ShellE2e, public ::testing::WithParamInterface<PanelBack> {};
+
+TEST_P(ShellPanelBack, BackClosesThePanelOnTop) {
+    const PanelBack& c = GetParam();
+    PlayRun r = Play(c.input, c.frames);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.Scene(), c.scene);
+    EXPECT_EQ(r.Shown("SettingsCanvas/SettingsPanel"), c.settingsShown);
+    EXPECT_EQ(r.Shown("SettingsCanvas/GatePanel"), c.gateShown);
+    EXPECT_EQ(r.dump["timeScale"], c.settingsShown ? 0 : 1);
+}
+
+// The room's entry curtain lifts at about 15.8 s; the selection is up from about 7.9 s.
+INSTANTIATE_TEST_SUITE_P(
+    OpenPanels, ShellPanelBack,
+    ::testing::Values(
+        PanelBack{"SettingsInTheRoom", kToRoom + Tap(16.5, kSettings) + Back(17.0), 1080, "PlayFixture",
+                  false, false},
+        PanelBack{"GateOverTheSettingsGoesFirst",
+                  kToRoom + Tap(16.5, kSettings) + Tap(17.0, kPanelRate) + Back(17.5), 1080, "PlayFixture",
+                  true, false},
+        PanelBack{"ThenTheSettings",
+                  kToRoom + Tap(16.5, kSettings) + Tap(17.0, kPanelRate) + Back(17.5) + Back(18.0), 1110,
+                  "PlayFixture", false, false},
+        // The panel closed by the back key leaves a selection that still takes a card.
+        PanelBack{"SettingsInTheSelectionThenTheCard",
+                  Tap(0.5, kAllow) + Tap(3.0, kPlay) + Tap(8.5, kSettings) + Back(9.0) + Tap(9.5, kRoomCard),
+                  1000, "PlayFixture", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellE2e, TheMenuReachedBackFromTheRoomStillOpensTheQuitPanel) {
+    PlayRun r = Play(kToRoom + Back(16.0) + Back(22.0) + Back(28.0), 1800);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(r.Scene(), "MainMenu");
+    EXPECT_TRUE(r.Shown("MenuCanvas/QuitPanel"));
+}
+
+// A panel over the menu covers the settings button: a tap there opens no settings (whose Levels button
+// would skip the privacy step).
+struct Covered {
+    const char* name;
+    std::string input;
+    const char* panel;
+};
+
+void PrintTo(const Covered& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShellModal : public ShellE2e, public ::testing::WithParamInterface<Covered> {};
+
+TEST_P(ShellModal, NothingUnderAnOpenPanelAnswers) {
+    const Covered& c = GetParam();
+    PlayRun r = Play(c.input, 240);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.Shown(c.panel));
+    EXPECT_FALSE(r.Shown("SettingsCanvas/SettingsPanel"));
+    EXPECT_EQ(r.dump["timeScale"], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MenuPanels, ShellModal,
+    ::testing::Values(Covered{"PrivacyStep", Tap(2.5, kSettings), "MenuCanvas/PrivacyStep"},
+                      Covered{"QuitPanel", Tap(0.5, kAllow) + Back(3.0) + Tap(3.5, kSettings),
+                              "MenuCanvas/QuitPanel"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellE2e, BackOnTheMenuOpensAndClosesTheQuitPanel) {

@@ -1,6 +1,7 @@
 #include "game/shell/concent_and_policy.hpp"
 
 #include "game/shell/mob_ads_network.hpp"
+#include "game/shell/open_panels.hpp"
 #include "game/shell/shell_support.hpp"
 #include "runtime/store/key_value_store.hpp"
 
@@ -39,6 +40,12 @@ void ConcentAndPolicy::Decline() {
 
 void ConcentAndPolicy::ShowPrivacy() {
     ShellSupport::SetActive(privacyPanel.Get(), true);
+    if (rt::Node* p = privacyPanel.Get()) {
+        rt::Handle<ConcentAndPolicy> self(this);
+        OpenPanels::Opened(*p, [self] {
+            if (ConcentAndPolicy* c = self.Get()) c->PrivacyOkay();
+        });
+    }
 }
 
 void ConcentAndPolicy::PrivacyOkay() {

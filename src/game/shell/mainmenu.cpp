@@ -1,6 +1,7 @@
 #include "game/shell/mainmenu.hpp"
 
 #include "game/core/game_manager.hpp"
+#include "game/shell/open_panels.hpp"
 #include "game/shell/setting_popup.hpp"
 #include "game/shell/shell_support.hpp"
 #include "runtime/device/device.hpp"
@@ -36,6 +37,12 @@ void mainmenu::Describe(rt::KindBuilder<mainmenu>& k) {
         .Method("play_active", &mainmenu::play_active)
         .Method("StartGame", &mainmenu::StartGame)
         .Method("load", &mainmenu::load);
+}
+
+void mainmenu::Awake() {
+    // Every visit of the menu answers the back key: the hold the play button put on it belonged to the
+    // visit that pressed it. A privacy step still waiting sets it again when it starts.
+    GameManager::Instance().ForTutorial = false;
 }
 
 void mainmenu::Start() {
@@ -115,6 +122,12 @@ void mainmenu::policy_on() {
     if (GameManager::Instance().ForEscape) return;
     ShellSupport::Click();
     ShellSupport::SetActive(policypanel.Get(), true);
+    if (rt::Node* p = policypanel.Get()) {
+        rt::Handle<mainmenu> self(this);
+        OpenPanels::Opened(*p, [self] {
+            if (mainmenu* m = self.Get()) m->policy_off();
+        });
+    }
 }
 
 void mainmenu::policy_off() {
@@ -125,6 +138,12 @@ void mainmenu::policy_off() {
 
 void mainmenu::quit_panel() {
     ShellSupport::SetActive(escape_panel.Get(), true);
+    if (rt::Node* p = escape_panel.Get()) {
+        rt::Handle<mainmenu> self(this);
+        OpenPanels::Opened(*p, [self] {
+            if (mainmenu* m = self.Get()) m->noQuit();
+        });
+    }
     ShellSupport::Click();
 }
 
@@ -149,7 +168,14 @@ void mainmenu::play_active() {
 
 void mainmenu::Update() {
     auto* input = GetWorld().FindService<rt::InputService>();
-    if (!input || !input->BackKeyDown() || GameManager::Instance().ForTutorial) return;
+    if (!input || !input->BackKeyDown()) return;
+    // The panel on top goes first, whichever it is (the parental gate over the settings, a policy text
+    // over the privacy step): the back key never reaches what lies under an open panel.
+    if (OpenPanels::CloseTopmost(GetWorld())) {
+        ShellSupport::Click();
+        return;
+    }
+    if (GameManager::Instance().ForTutorial) return;
     rt::Node* sp = set_panel.Get();
     rt::Node* pp = policypanel.Get();
     rt::Node* ep = escape_panel.Get();

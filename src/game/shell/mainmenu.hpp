@@ -3,7 +3,7 @@
 // two characters walk in, the logo drops, the play button grows in) with every button locked until it
 // ends, sends play through the loading screen to the level selection, opens and closes the privacy
 // and quit panels, quits the app, and answers the back key: it closes the open panel, or opens the
-// quit panel when none is open.
+// quit panel when none is open (the panel on top first: see OpenPanels).
 //
 // Talks to: GameManager (`loading`, ForEscape, ForTutorial), SettingPopup on the main camera (the
 // back key closes its panel), the tween library, the device (keep awake, quit), the input (multi-touch
@@ -28,6 +28,7 @@ class mainmenu : public rt::Behaviour {
     rt::Handle<rt::Node> logo;
     rt::Handle<rt::Node> character1, character2;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 

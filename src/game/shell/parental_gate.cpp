@@ -1,5 +1,6 @@
 #include "game/shell/parental_gate.hpp"
 
+#include "game/shell/open_panels.hpp"
 #include "game/shell/shell_support.hpp"
 #include "runtime/ads/rate_popup.hpp"
 #include "runtime/core/log.hpp"
@@ -49,6 +50,12 @@ void ParentalGate::Ask(std::function<void()> passed) {
     held_ = 0;
     if (rt::UiImage* p = progress.Get()) p->fillAmount = 0;
     ShellSupport::SetActive(panel.Get(), true);
+    if (rt::Node* p = panel.Get()) {
+        rt::Handle<ParentalGate> self(this);
+        OpenPanels::Opened(*p, [self] {
+            if (ParentalGate* g = self.Get()) g->Close();
+        });
+    }
 }
 
 bool ParentalGate::IsOpen() const {

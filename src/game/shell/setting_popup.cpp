@@ -5,6 +5,7 @@
 #include "game/core/item_mover.hpp"
 #include "game/interaction/sound_manager.hpp"
 #include "game/shell/bg_sound_controller.hpp"
+#include "game/shell/open_panels.hpp"
 #include "game/shell/parental_gate.hpp"
 #include "game/shell/shell_support.hpp"
 #include "runtime/ads/rate_popup.hpp"
@@ -60,6 +61,15 @@ void SettingPopup::Describe(rt::KindBuilder<SettingPopup>& k) {
 
 void SettingPopup::Awake() {
     BGSound = GetWorld().FindByName("BgS", true);
+    // A scene opens unpaused and with no panel up, whatever the scene before it was left with (the
+    // back key or a door may leave a scene while its settings panel holds the time scale at 0). Done
+    // on waking, so every Start of the scene already sees it; a privacy step that starts later may
+    // still pause the menu again.
+    GetWorld().SetTimeScale(1);
+    GameManager& gm = GameManager::Instance();
+    gm.ForPause = false;
+    gm.ForUI = false;
+    gm.ForEscape = false;
 }
 
 void SettingPopup::Start() {
@@ -178,6 +188,12 @@ void SettingPopup::settingPanelOpen() {
     GameManager& gm = GameManager::Instance();
     if (gm.ForUI) return;
     ShellSupport::SetActive(SettingPanelPopup.Get(), true);
+    if (rt::Node* panel = SettingPanelPopup.Get()) {
+        rt::Handle<SettingPopup> self(this);
+        OpenPanels::Opened(*panel, [self] {
+            if (SettingPopup* s = self.Get()) s->settingPanelClose();
+        });
+    }
     ShellSupport::Click();
     gm.ForUI = true;
     gm.ForPause = true;

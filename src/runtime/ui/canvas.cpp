@@ -12,7 +12,8 @@ Canvas::Canvas(const Canvas& other)
     : Component(other),
       referenceResolution(other.referenceResolution),
       matchWidthOrHeight(other.matchWidthOrHeight),
-      sortingOrder(other.sortingOrder) {}
+      sortingOrder(other.sortingOrder),
+      overrideSorting(other.overrideSorting) {}
 
 Canvas::~Canvas() = default;
 
@@ -33,7 +34,8 @@ void Canvas::OnDisable() {
 void Canvas::Describe(KindBuilder<Canvas>& k) {
     k.Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .Field("sortingOrder", &Canvas::sortingOrder);
+        .Field("sortingOrder", &Canvas::sortingOrder)
+        .Field("overrideSorting", &Canvas::overrideSorting);
 }
 
 }  // namespace rt

@@ -6,8 +6,11 @@
 //
 // The canvas node is placed at the screen's centre with its scale set to the canvas scale, so the
 // world position of every UI node is its screen position in pixels (origin bottom-left). Canvases are
-// drawn after the world in sortingOrder (equal orders: the one enabled first is behind). The
-// UiService does the layout, the drawing and the pointer work; the canvas only enlists with it.
+// drawn after the world in sortingOrder (equal orders: the one enabled first is behind). A canvas
+// inside another is part of the outer one, unless it sets overrideSorting: then it is drawn, and hit
+// first, at its own sortingOrder, as its own full-screen canvas (a modal panel that must cover the
+// buttons of every canvas below it, wherever it sits in the scene). The UiService does the layout,
+// the drawing and the pointer work; the canvas only enlists with it.
 #include <cstdint>
 
 #include "runtime/core/math.hpp"
@@ -27,6 +30,8 @@ public:
     Vec2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 1.0f;
     int sortingOrder = 0;
+    /// Nested in another canvas: draw at this canvas's own sortingOrder instead of as part of the outer.
+    bool overrideSorting = false;
 
     /// Screen pixels per canvas unit, from the last layout.
     float ScaleFactor() const { return scale_; }

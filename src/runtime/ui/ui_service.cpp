@@ -49,8 +49,9 @@ void UiService::Layout() {
     });
     for (Canvas* c : canvases_) {
         Node& node = c->GetNode();
-        // A canvas inside another is laid out and drawn as part of the outer one.
-        if (node.Parent() && node.Parent()->GetComponentInParent<Canvas>()) continue;
+        // A canvas inside another is laid out and drawn as part of the outer one, unless it keeps a
+        // sorting order of its own.
+        if (!c->overrideSorting && node.Parent() && node.Parent()->GetComponentInParent<Canvas>()) continue;
         const float s = c->ScaleFor(screen);
         c->scale_ = s;
         c->size_ = {screen.x / s, screen.y / s};
@@ -61,13 +62,13 @@ void UiService::Layout() {
             else node.SetLocalScale({s, s, 1});
         }
         const Rect root{-c->size_.x * 0.5f, -c->size_.y * 0.5f, c->size_.x, c->size_.y};
-        LayoutNode(node, root);
+        LayoutNode(node, root, node);
     }
 }
 
 // The UI kinds are told apart by their exact type (a type_info compare) rather than dynamic_cast:
 // the layout looks at every component under every canvas each frame.
-void UiService::LayoutNode(Node& node, const Rect& parentRect) {
+void UiService::LayoutNode(Node& node, const Rect& parentRect, const Node& root) {
     if (!node.ActiveInHierarchy() || node.IsBeingDestroyed()) return;
     UiRect* r = nullptr;
     bool isCanvas = false;
@@ -75,8 +76,13 @@ void UiService::LayoutNode(Node& node, const Rect& parentRect) {
     for (size_t i = 0; i < count; ++i) {
         Component* c = node.ComponentAt(i);
         const std::type_info& type = typeid(*c);
-        if (type == typeid(UiRect) && !r) r = static_cast<UiRect*>(c);
-        else if (type == typeid(Canvas)) isCanvas = true;
+        if (type == typeid(UiRect) && !r) {
+            r = static_cast<UiRect*>(c);
+        } else if (type == typeid(Canvas)) {
+            isCanvas = true;
+            // A nested canvas with its own sorting is laid out, and drawn, as a root of its own.
+            if (&node != &root && static_cast<Canvas*>(c)->overrideSorting && c->Enabled()) return;
+        }
     }
     Rect own = parentRect;
     if (r && r->Enabled() && !r->IsBeingDestroyed() && !isCanvas) {
@@ -100,7 +106,7 @@ void UiService::LayoutNode(Node& node, const Rect& parentRect) {
         g->layoutPass_ = layoutPass_;
         drawList_.push_back(g);
     }
-    for (size_t i = 0; i < node.ChildCount(); ++i) LayoutNode(*node.Child(i), own);
+    for (size_t i = 0; i < node.ChildCount(); ++i) LayoutNode(*node.Child(i), own, root);
 }
 
 UiGraphic* UiService::AsGraphic(Component* c) {

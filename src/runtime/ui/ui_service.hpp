@@ -83,7 +83,8 @@ private:
         int fingerId;
         UiButton* button;
     };
-    void LayoutNode(Node& node, const Rect& parentRect);
+    /// `root`: the canvas node being laid out; nested canvases that sort on their own are skipped.
+    void LayoutNode(Node& node, const Rect& parentRect, const Node& root);
     void ForgetPressesOf(const UiButton* b);
 
     World& world_;

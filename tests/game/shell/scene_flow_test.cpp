@@ -159,10 +159,28 @@ TEST_F(SceneFlowTest, BackFromTheLoadingScreenGivesAMenuThatListensAgain) {
     R().Back();
     UntilLoaded("MainMenu");
     ASSERT_EQ(Scene(), "MainMenu");
-    EXPECT_TRUE(GameManager::Instance().ForEscape);
+    EXPECT_FALSE(GameManager::Instance().ForEscape) << "a scene starts with no panel's flags";
     R().Seconds(2.5);  // the intro is over
     TapPath("MenuCanvas/SafeFrame/Policy");
     EXPECT_TRUE(Find("MenuCanvas/PolicyPanel")->ActiveSelf());
+}
+
+TEST_F(SceneFlowTest, EverySceneStartsUnpausedWhateverTheLastOneLeftSet) {
+    TapPath("MenuCanvas/PrivacyStep/Board/Allow");
+    for (const char* next : {"LevelSelection", "PlayFixture", "Loading", "MainMenu"}) {
+        R().world.SetTimeScale(0);
+        GameManager& gm = GameManager::Instance();
+        gm.ForPause = gm.ForUI = gm.ForEscape = true;
+        ASSERT_TRUE(scenes->LoadScene(std::string_view(next)));
+        R().Frame();  // the switch, at the end of the frame
+        R().Frame();  // every Start of the new scene
+        ASSERT_EQ(Scene(), next);
+        EXPECT_EQ(R().world.TimeScale(), 1) << next;
+        EXPECT_FALSE(gm.ForPause) << next;
+        EXPECT_FALSE(gm.ForEscape) << next;
+        // A play scene's entry curtain takes the touches again at once; every other scene leaves them free.
+        EXPECT_EQ(gm.ForUI, std::string(next) == "PlayFixture") << next;
+    }
 }
 
 TEST_F(SceneFlowTest, BackOnTheMenuOpensTheQuitPanelWhoseYesQuits) {
