@@ -163,10 +163,15 @@ class Interactable : public rt::Behaviour {
     /// The Animator on this object, or null.
     rt::Animator* OwnAnimator() const;
 
+    /// Frees the drag lock (ItemMover::stop): the last step of every way a drop settles.
+    static void ReleaseDragLock();
+
   private:
+    /// Where the drop resolution found the area it snaps into.
+    enum class SnapFound { AtDropPoint, BelowDropPoint };
     void DropIntoOpenArea(PlacingObjectData& area, const rt::Node* fallOnto);
-    void SnapAtDropPoint(PlacingObjectData& area, int pointIndex);
-    void SnapFromRay(PlacingObjectData& area, int pointIndex);
+    /// Snaps onto point `pointIndex` of `area`: setup, the move there, and what the area does next.
+    void SnapOntoPoint(PlacingObjectData& area, int pointIndex, SnapFound found);
     bool resetting_ = false;  // a reset is dropping the object anew at its start spot
 
     // World sorting's working memory, kept between runs so a sort allocates nothing once warm: marks by

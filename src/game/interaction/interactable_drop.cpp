@@ -1,0 +1,291 @@
+#include "game/interaction/interactable.hpp"
+
+#include "game/core/item_mover.hpp"
+#include "game/interaction/placing_object_data.hpp"
+#include "runtime/anim/animator.hpp"
+#include "runtime/audio/audio_source.hpp"
+#include "runtime/core/log.hpp"
+#include "runtime/physics/collider.hpp"
+#include "runtime/physics/physics_world.hpp"
+#include "runtime/scene/node.hpp"
+#include "runtime/tween/tween.hpp"
+
+// The drop resolution: where a dropped object ends up (a free snap point, an area without points, a
+// floor line, or back at its start) and how it gets there.
+
+namespace game {
+
+namespace {
+
+constexpr float kDropRadius = 0.1f;
+constexpr float kSnapTime = 0.25f;
+constexpr float kFallTime = 0.5f;
+constexpr float kTakenScore = 100.0f;
+constexpr float kGroundReach = 100.0f;
+const rt::Vec2 kDown{0, -1};
+
+}  // namespace
+
+void Interactable::EnableInnerAreas() {
+    for (PlacingObjectData* area : GetNode().GetComponentsInChildren<PlacingObjectData>(false))
+        if (rt::Collider* c = area->myCollider2D.Get()) c->SetEnabled(true);
+}
+
+rt::Animator* Interactable::OwnAnimator() const {
+    return GetNode().GetComponent<rt::Animator>();
+}
+
+void Interactable::PlayState(rt::Animator* animator, const std::shared_ptr<rt::AnimationClip>& clip) {
+    if (animator && clip) animator->Play(clip->name);
+}
+
+void Interactable::SnapSetup(PlacingObjectData& area, rt::Node& point) {
+    PlayARandomPlaceOrItemSound(area.arrayOfObjectPlacedSounds, area.isLoopType, area.myAudioSource.Get());
+    rt::Node& node = GetNode();
+    node.SetParent(&point);
+    ChildOfPAO = true;
+    node.SetLocalScale(originalScale);
+    node.SetLocalRotation(originalRotation);
+    if (!area.SetMeAfterPlacing)
+        ChangeMySortingOrderAccordingToPlace(area.getSortingOrderToPlace(), "Default");
+    EnableInnerAreas();
+}
+
+void Interactable::FinishSnap(PlacingObjectData* area, rt::Node* point, bool releaseFirst) {
+    if (area && area->SetMeAfterPlacing)
+        ChangeMySortingOrderAccordingToPlace(area->getSortingOrderToPlace(), "Default");
+    if (releaseFirst) ReleaseDragLock();
+    if (area) area->OnObjectPlaced.Raise(point);
+    if (!releaseFirst) ReleaseDragLock();
+}
+
+void Interactable::PlayAreaClip(PlacingObjectData& area) {
+    if (area.UseAnimattorOfParent) {
+        rt::Animator* owner = area.MyParent.Get();
+        PlayState(owner, area.clipToPlay);
+        area.ForOnceTimeCalling = false;
+        if (owner)
+            if (auto* item = owner->GetNode().GetComponent<Interactable>())
+                item->isAllowToChangeAnimation = false;
+    } else {
+        PlayState(OwnAnimator(), area.clipToPlay);
+    }
+}
+
+int Interactable::FindNearestAvailableChildPointInArea(int Index) {
+    if (Index < 0 || Index >= static_cast<int>(arrayOfAreasToCollideWith.size())) return -1;
+    rt::Collider* c = arrayOfAreasToCollideWith[static_cast<size_t>(Index)].Get();
+    PlacingObjectData* area = c ? c->GetNode().GetComponent<PlacingObjectData>() : nullptr;
+    if (!area || area->arrayOfPoints.empty()) return -1;
+    rt::Node& node = GetNode();
+    const rt::Vec3 here = node.Position();
+    const rt::Node* myParent = node.Parent();
+    auto score = [&](size_t i) {
+        const rt::Node* p = area->arrayOfPoints[i].Get();
+        if (!p) return kTakenScore;
+        if (p->ChildCount() == 0) return rt::Distance(here, p->Position());
+        if (p == myParent) return -1.0f;  // the object's own point beats any other
+        // Held by another object, whether this object is a root or still parented elsewhere (an item
+        // taken over from a hand): never choose it.
+        return kTakenScore;
+    };
+    float lowest = score(0);
+    int result = lowest == kTakenScore ? -1 : 0;
+    for (size_t i = 1; i < area->arrayOfPoints.size(); ++i) {
+        float s = score(i);
+        if (s < lowest) {
+            lowest = s;
+            result = static_cast<int>(i);
+        }
+    }
+    return result;
+}
+
+void Interactable::DropIntoOpenArea(PlacingObjectData& area, const rt::Node* fallOnto) {
+    rt::Node& node = GetNode();
+    node.SetParent(&area.GetNode());
+    node.SetLocalScale(originalScale);
+    EnableInnerAreas();
+    if (fallOnto) {
+        rt::Vec3 p = node.Position();
+        rt::Handle<Interactable> self(this);
+        rt::Tween::Move(node, rt::Vec3{p.x, fallOnto->Position().y, 0}, kFallTime).OnComplete([self] {
+            if (Interactable* me = self.Get()) {
+                me->ChangeMySortingOrderAccordingToWorld();
+                me->ChildOfPAO = true;
+            }
+        });
+    } else {
+        ChangeMySortingOrderAccordingToWorld();
+        ChildOfPAO = true;
+    }
+    PlayState(OwnAnimator(), animationToTrigger);
+    ReleaseDragLock();
+    lastInteractedWithObject = &area.GetNode();
+}
+
+void Interactable::SnapOntoPoint(PlacingObjectData& area, int pointIndex, SnapFound found) {
+    rt::Node& node = GetNode();
+    rt::Node& point = *area.arrayOfPoints[static_cast<size_t>(pointIndex)].Get();
+    const bool below = found == SnapFound::BelowDropPoint;
+    SnapSetup(area, point);
+    rt::Handle<Interactable> self(this);
+    rt::Handle<PlacingObjectData> a(&area);
+    rt::Handle<rt::Node> p(&point);
+    // Found under the finger, the object flies to the point in the world; found by the downward ray
+    // it slides to the point's own origin, and frees the lock before the area hears of it.
+    rt::Tween move = below ? rt::Tween::LocalMove(node, rt::Vec3{}, kSnapTime)
+                           : rt::Tween::Move(node, point.Position(), kSnapTime);
+    move.OnComplete([self, a, p, below] {
+        if (Interactable* me = self.Get())
+            me->FinishSnap(a.Get(), p.Get(), below);
+        else
+            ReleaseDragLock();
+    });
+    if (area.isTouchedObjectReset) {
+        if (below) rt::Log::Info("Check 2");
+        rt::Tween::Scale(node, 0.0f, kSnapTime).OnComplete([self] {
+            if (Interactable* me = self.Get()) me->ResetMe();
+        });
+        if (!below) return;  // it is going home: nothing else happens to it here
+    }
+    if (area.clipToPlay) {
+        PlayAreaClip(area);
+    } else if (!below && animationToTrigger && area.Enabled() && isAllowToChangeAnimation) {
+        // The area's animation takes the object from exactly on the point, so the snap move stops
+        // here. Its completion would never come, and with it the lock's release: run it now.
+        rt::Tween::KillAll(node);
+        node.SetLocalPosition(rt::Vec3{});
+        PlayState(area.GetNode().GetComponent<rt::Animator>(), animationToTrigger);
+        if (auto* other = area.GetNode().GetComponent<Interactable>())
+            other->isAllowToChangeAnimation = false;
+        FinishSnap(&area, &point, false);
+    }
+    lastInteractedWithObject = &area.GetNode();
+}
+
+void Interactable::InteractedWith() {
+    rt::Node& node = GetNode();
+    auto& physics = rt::PhysicsWorld::Of(GetWorld());
+    const rt::Vec3 here = node.Position();
+
+    // Phase 1: what lies under the drop point.
+    std::vector<rt::Collider*> hits;
+    physics.OverlapCircle(here.xy(), kDropRadius, hits);
+    rt::Handle<rt::Node> ground;
+    for (rt::Collider* c : hits) {
+        auto* area = c->GetNode().GetComponent<PlacingObjectData>();
+        if (area && area->Enabled()) {
+            for (size_t i = 0; i < arrayOfAreasToCollideWith.size(); ++i) {
+                if (arrayOfAreasToCollideWith[i].Get() != c) continue;
+                if (area->arrayOfPoints.empty()) {
+                    DropIntoOpenArea(*area, nullptr);
+                    return;
+                }
+                *ItemMover::stop = true;
+                int point = FindNearestAvailableChildPointInArea(static_cast<int>(i));
+                if (point < 0) continue;
+                SnapOntoPoint(*area, point, SnapFound::AtDropPoint);
+                return;
+            }
+        } else if (c->GetNode().CompareTag("Ground")) {
+            ground = &c->GetNode();
+        }
+    }
+
+    // Phase 2: no place took it.
+    if (!isCheckDownwards) {
+        DetectNearestGround(false);
+        return;
+    }
+    if (rt::Node* g = ground.Get()) {
+        EnableInnerAreas();
+        node.SetParent(g->Parent());
+        ChangeMySortingOrderAccordingToWorld();
+        ReleaseDragLock();
+        return;
+    }
+
+    // Phase 3: what lies below the drop point.
+    std::vector<rt::RayHit> below;
+    physics.Raycast(here.xy(), kDown, below);  // unlimited, the layers queries see by default
+    ground.Reset();
+    for (const rt::RayHit& hit : below) {
+        rt::Collider* c = hit.collider;
+        auto* area = c->GetNode().GetComponent<PlacingObjectData>();
+        bool listed = false;
+        if (area && area->Enabled()) {
+            for (size_t i = 0; i < arrayOfAreasToCollideWith.size(); ++i) {
+                if (arrayOfAreasToCollideWith[i].Get() != c) continue;
+                listed = true;
+                if (area->arrayOfPoints.empty()) {
+                    DropIntoOpenArea(*area, &c->GetNode());
+                    return;
+                }
+                *ItemMover::stop = true;
+                int point = FindNearestAvailableChildPointInArea(static_cast<int>(i));
+                if (point < 0) continue;
+                SnapOntoPoint(*area, point, SnapFound::BelowDropPoint);
+                return;
+            }
+        }
+        if (!listed && c->GetNode().CompareTag("Ground")) {
+            EnableInnerAreas();
+            ground = &c->GetNode();
+        }
+    }
+    if (rt::Node* g = ground.Get()) {
+        node.SetParent(g->Parent());
+        DetectNearestGround(false);
+        return;
+    }
+    ResetMe();
+}
+
+void Interactable::DetectNearestGround(bool onGround) {
+    rt::Node& node = GetNode();
+    auto& physics = rt::PhysicsWorld::Of(GetWorld());
+    if (onGround) {
+        std::vector<rt::Collider*> hits;
+        physics.OverlapCircle(node.Position().xy(), kDropRadius, hits);
+        for (rt::Collider* c : hits)
+            if (c->GetNode().CompareTag("Ground")) {
+                ChangeMySortingOrderAccordingToWorld();
+                ReleaseDragLock();
+                return;
+            }
+        DetectNearestGround(false);
+        return;
+    }
+    std::vector<rt::RayHit> below;
+    const rt::Vec3 here = node.Position();
+    physics.Raycast(here.xy(), kDown, below);  // unlimited, the layers queries see by default
+    float best = kGroundReach;
+    rt::Node* nearest = nullptr;
+    for (const rt::RayHit& hit : below) {
+        rt::Node& g = hit.collider->GetNode();
+        if (!g.CompareTag("Ground")) continue;
+        float d = rt::Distance(here, g.Position());
+        if (d < best) {
+            best = d;
+            nearest = &g;
+        }
+    }
+    if (!nearest) {
+        // No floor line to land on: stay where dropped, in its depth among neighbours, and let the
+        // next drag start.
+        rt::Log::Warning(Component::Describe() +
+                         ": no floor line within 100 units below; left where it was dropped");
+        EnableInnerAreas();
+        ChangeMySortingOrderAccordingToWorld();
+        ReleaseDragLock();
+        return;
+    }
+    rt::Handle<Interactable> self(this);
+    rt::Tween::MoveY(node, nearest->Position().y, kFallTime).OnComplete([self] {
+        ReleaseDragLock();
+        if (Interactable* me = self.Get()) me->ChangeMySortingOrderAccordingToWorld();
+    });
+}
+
+}  // namespace game
