@@ -1,84 +1,16 @@
 #include "runtime/physics/physics_world.hpp"
 
-#include <box2d/b2_dynamic_tree.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "runtime/core/log.hpp"
+#include "runtime/physics/physics_tree.hpp"
 #include "runtime/physics/world_shape.hpp"
 #include "runtime/scene/node.hpp"
 
 namespace rt {
 
-// The tree and, by proxy id, the world shape of each collider in it (its tight box first) and its
-// trigger flag. They sit beside the tree in one array, so a query tests a candidate with one jump
-// through memory and touches the collider and its object only for the colliders it keeps.
-struct PhysicsWorld::Tree {
-    struct Proxy {
-        Collider* collider = nullptr;
-        bool trigger = false;
-        WorldShape shape;
-    };
-    b2DynamicTree tree;
-    std::vector<Proxy> proxies;
-    WorldShape spare;  // where a shape that is not in the tree yet is built
-    Proxy& At(int id) { return proxies[static_cast<size_t>(id)]; }
-    const Proxy& At(int id) const { return proxies[static_cast<size_t>(id)]; }
-};
-
-namespace {
-
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
-std::string Num(float v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    return buf;
-}
-
-// (snprintf rather than "(" + ...: GCC 12 at -O3 warns falsely about such concatenations.)
-std::string Text(Vec2 v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "(%g, %g)", static_cast<double>(v.x), static_cast<double>(v.y));
-    return buf;
-}
-
-std::string Text(Vec3 v) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "(%g, %g, %g)", static_cast<double>(v.x), static_cast<double>(v.y),
-                  static_cast<double>(v.z));
-    return buf;
-}
-
-bool SeqLess(const Collider* a, const Collider* b) { return a->RegistrationNumber() < b->RegistrationNumber(); }
-
-// b2DynamicTree calls back into these with each proxy whose fat box meets the query.
-template <class F>
-struct QueryVisitor {
-    F fn;
-    bool QueryCallback(int32 proxy) {
-        fn(proxy);
-        return true;
-    }
-};
-template <class F>
-void ForEachInBox(const b2DynamicTree& tree, const b2AABB& box, F fn) {
-    QueryVisitor<F> v{fn};
-    tree.Query(&v, box);
-}
-
-template <class F>
-struct RayVisitor {
-    F fn;
-    float RayCastCallback(const b2RayCastInput& in, int32 proxy) {
-        fn(proxy);
-        return in.maxFraction;  // keep going without shortening: we want every hit
-    }
-};
-
-}  // namespace
+using namespace physics_detail;
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), tree_(std::make_unique<Tree>()) {
     hook_ = world_.AddHook(Stage::AfterFixedStep, [this] { StepTriggers(); });
@@ -156,7 +88,8 @@ void PhysicsWorld::Refit(Collider& c) {
 }
 
 void PhysicsWorld::EnsureCurrent(Collider& c) {
-    if (c.physics_ != this || c.state_ == Collider::State::Refused || c.state_ == Collider::State::Off) return;
+    if (c.physics_ != this || c.state_ == Collider::State::Refused || c.state_ == Collider::State::Off)
+        return;
     if (c.GetNode().WorldVersion() == c.cachedVersion_) return;
     Rebuild(c);
     MarkMoved(c);
@@ -180,8 +113,8 @@ void PhysicsWorld::Rebuild(Collider& c) {
             break;
         case WorldShape::Status::NotFinite:
             if (!c.poseProblemLogged_) {
-                Log::Error(c.Describe() + ": world transform is not a number (position " + Text(m.Translation()) +
-                           "); left out of collision until it is");
+                Log::Error(c.Describe() + ": world transform is not a number (position " +
+                           Text(m.Translation()) + "); left out of collision until it is");
                 c.poseProblemLogged_ = true;
             }
             RemoveFromTree(c);
@@ -208,7 +141,8 @@ void PhysicsWorld::PlaceInTree(Collider& c, WorldShape& shape, b2Vec2 displaceme
     if (c.proxy_ < 0) {
         c.proxy_ = tree.CreateProxy(box, &c);
         c.fatChanged_ = true;
-        if (tree_->proxies.size() <= static_cast<size_t>(c.proxy_)) tree_->proxies.resize(static_cast<size_t>(c.proxy_) + 1);
+        if (tree_->proxies.size() <= static_cast<size_t>(c.proxy_))
+            tree_->proxies.resize(static_cast<size_t>(c.proxy_) + 1);
         std::swap(tree_->At(c.proxy_).shape, shape);  // shape was the spare
     } else if (tree.MoveProxy(c.proxy_, box, displacement)) {
         // The move since the last fit stretches the fat box ahead of the motion, as Box2D's broad
@@ -298,7 +232,8 @@ int PhysicsWorld::OverlapPoint(Vec2 point, std::span<Collider*> out, const Query
     return Finish(out);
 }
 
-int PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::span<Collider*> out, const QueryFilter& filter) {
+int PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::span<Collider*> out,
+                                const QueryFilter& filter) {
     scratch_.clear();
     if (!Finite(center) || !std::isfinite(radius) || radius < 0) {
         Log::Error("OverlapCircle: refused the circle at " + Text(center) + " with radius " + Num(radius) +
@@ -312,12 +247,14 @@ int PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::span<Collider*> 
     ForEachInBox(tree_->tree, box, [&](int id) {
         const Tree::Proxy& p = tree_->At(id);
         if (!b2TestOverlap(p.shape.Aabb(), box)) return;
-        if (p.shape.OverlapsCircle(center, radius) && Eligible(*p.collider, filter)) scratch_.push_back(p.collider);
+        if (p.shape.OverlapsCircle(center, radius) && Eligible(*p.collider, filter))
+            scratch_.push_back(p.collider);
     });
     return Finish(out);
 }
 
-int PhysicsWorld::OverlapCollider(const Collider& shape, std::span<Collider*> out, const QueryFilter& filter) {
+int PhysicsWorld::OverlapCollider(const Collider& shape, std::span<Collider*> out,
+                                  const QueryFilter& filter) {
     scratch_.clear();
     SyncTransforms();
     if (!Live(shape)) return 0;
@@ -346,9 +283,11 @@ int PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, std::span<RayHit> out, fl
                           const QueryFilter& filter) {
     hitScratch_.clear();
     const float length = direction.Length();
-    if (!Finite(origin) || !Finite(direction) || !(length > 0) || std::isnan(maxDistance) || maxDistance < 0) {
+    if (!Finite(origin) || !Finite(direction) || !(length > 0) || std::isnan(maxDistance) ||
+        maxDistance < 0) {
         Log::Error("Raycast: refused the ray from " + Text(origin) + " along " + Text(direction) + " up to " +
-                   Num(maxDistance) + " (it needs a finite origin, a direction of non-zero length and a distance of 0 or more)");
+                   Num(maxDistance) +
+                   " (it needs a finite origin, a direction of non-zero length and a distance of 0 or more)");
         return 0;
     }
     SyncTransforms();
@@ -380,13 +319,15 @@ int PhysicsWorld::OverlapPoint(Vec2 point, std::vector<Collider*>& out, const Qu
     return n;
 }
 
-int PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::vector<Collider*>& out, const QueryFilter& filter) {
+int PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::vector<Collider*>& out,
+                                const QueryFilter& filter) {
     int n = OverlapCircle(center, radius, std::span<Collider*>(), filter);
     out.assign(scratch_.begin(), scratch_.end());
     return n;
 }
 
-int PhysicsWorld::OverlapCollider(const Collider& shape, std::vector<Collider*>& out, const QueryFilter& filter) {
+int PhysicsWorld::OverlapCollider(const Collider& shape, std::vector<Collider*>& out,
+                                  const QueryFilter& filter) {
     int n = OverlapCollider(shape, std::span<Collider*>(), filter);
     out.assign(scratch_.begin(), scratch_.end());
     return n;
@@ -397,194 +338,6 @@ int PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, std::vector<RayHit>& out,
     int n = Raycast(origin, direction, std::span<RayHit>(), maxDistance, filter);
     out.assign(hitScratch_.begin(), hitScratch_.end());
     return n;
-}
-
-// ------------------------------------------------------------------------------------------ pointer
-
-void PhysicsWorld::DeliverPointer(Collider& c, PointerPhase phase) {
-    if (!c.HasNode()) return;
-    Node& node = c.GetNode();
-    const size_t count = node.ComponentCount();
-    for (size_t i = 0; i < count && i < node.ComponentCount(); ++i) {
-        Component* comp = node.ComponentAt(i);
-        if (!comp->IsActiveAndEnabled()) continue;
-        switch (phase) {
-            case PointerPhase::Began: World::Guard(comp, "OnPointerDown", [&] { comp->OnPointerDown(); }); break;
-            case PointerPhase::Held: World::Guard(comp, "OnPointerDrag", [&] { comp->OnPointerDrag(); }); break;
-            case PointerPhase::Ended: World::Guard(comp, "OnPointerUp", [&] { comp->OnPointerUp(); }); break;
-        }
-    }
-}
-
-void PhysicsWorld::FeedPointer(PointerPhase phase, Vec2 worldPoint) {
-    if (phase == PointerPhase::Held) {
-        if (Collider* c = pressed_.Get()) DeliverPointer(*c, PointerPhase::Held);
-        return;
-    }
-    // A new press or a lift ends the press in hand (a lift we never heard of counts as one).
-    if (Collider* c = pressed_.Get()) {
-        pressed_.Reset();
-        DeliverPointer(*c, PointerPhase::Ended);
-    }
-    pressed_.Reset();
-    if (phase != PointerPhase::Began) return;
-    if (!Finite(worldPoint)) {
-        Log::Error("FeedPointer: refused a press at " + Text(worldPoint) + " (not a number)");
-        return;
-    }
-    OverlapPoint(worldPoint, pointerScratch_, QueryFilter{});
-    Collider* best = nullptr;
-    for (Collider* c : pointerScratch_) {
-        if (!best) best = c;
-        else if (inFront_ ? inFront_(*c, *best) : c->seq_ > best->seq_) best = c;
-    }
-    if (!best) return;
-    pressed_ = best;
-    DeliverPointer(*best, PointerPhase::Began);
-}
-
-// ----------------------------------------------------------------------------------------- triggers
-
-void PhysicsWorld::Deliver(Collider& self, Collider& other, EventKind kind) {
-    if (!self.HasNode()) return;
-    Node& node = self.GetNode();
-    const size_t count = node.ComponentCount();
-    for (size_t i = 0; i < count && i < node.ComponentCount(); ++i) {
-        Component* comp = node.ComponentAt(i);
-        if (!comp->IsActiveAndEnabled()) continue;
-        switch (kind) {
-            case EventKind::Enter: World::Guard(comp, "OnTriggerEnter", [&] { comp->OnTriggerEnter(other); }); break;
-            case EventKind::Stay: World::Guard(comp, "OnTriggerStay", [&] { comp->OnTriggerStay(other); }); break;
-            case EventKind::Exit: World::Guard(comp, "OnTriggerExit", [&] { comp->OnTriggerExit(other); }); break;
-        }
-    }
-}
-
-void PhysicsWorld::EndPair(size_t index, bool tell) {
-    Pair& k = pairs_[index];
-    if (!k.alive) return;
-    k.alive = false;
-    --k.a->pairCount_;
-    --k.b->pairCount_;
-    if (!tell) return;
-    // Handles: an exit callback may destroy things, and the vector entry is not ours to hold on to.
-    Handle<Collider> a(k.a), b(k.b);
-    const bool toA = k.enteredA, toB = k.enteredB;
-    if (toA)
-        if (Collider* ca = a.Get())
-            if (Collider* cb = b.Get()) Deliver(*ca, *cb, EventKind::Exit);
-    if (toB)
-        if (Collider* ca = a.Get())
-            if (Collider* cb = b.Get()) Deliver(*cb, *ca, EventKind::Exit);
-}
-
-size_t PhysicsWorld::ContactCount() const {
-    size_t n = 0;
-    for (const Pair& k : pairs_) n += k.alive && k.touching ? 1 : 0;
-    return n;
-}
-
-bool PhysicsWorld::Touching(const Collider& a, const Collider& b) const {
-    const WorldShape& sa = tree_->At(a.proxy_).shape;
-    const WorldShape& sb = tree_->At(b.proxy_).shape;
-    return b2TestOverlap(sa.Aabb(), sb.Aabb()) && sa.Overlaps(sb);
-}
-
-void PhysicsWorld::StepTriggers() {
-    if (stepping_) return;
-    stepping_ = true;
-    SyncTransforms();
-    std::erase_if(pairs_, [](const Pair& k) { return !k.alive; });
-    const b2DynamicTree& tree = tree_->tree;
-
-    // New pairs can only involve a collider whose fat box was (re-)inserted since the last step.
-    candidates_.clear();
-    for (Collider* m : moved_) {
-        if (!m->fatChanged_ || !Live(*m)) continue;
-        ForEachInBox(tree, tree.GetFatAABB(m->proxy_), [&](int id) {
-            const Tree::Proxy& p = tree_->At(id);
-            Collider* o = p.collider;
-            if (o == m || (!m->isTrigger_ && !p.trigger) || !Live(*o) || &o->GetNode() == &m->GetNode()) return;
-            if (SeqLess(m, o)) candidates_.emplace_back(m, o);
-            else candidates_.emplace_back(o, m);
-        });
-    }
-    auto pairLess = [](const std::pair<Collider*, Collider*>& x, const std::pair<Collider*, Collider*>& y) {
-        if (x.first != y.first) return SeqLess(x.first, y.first);
-        return SeqLess(x.second, y.second);
-    };
-    std::sort(candidates_.begin(), candidates_.end(), pairLess);
-    candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
-
-    // Merge the standing pairs with the candidates, both sorted by pair, and note what changed.
-    nextPairs_.clear();
-    events_.clear();
-    size_t i = 0, j = 0;
-    while (i < pairs_.size() || j < candidates_.size()) {
-        bool takeOld, takeNew;
-        if (i == pairs_.size()) takeOld = false, takeNew = true;
-        else if (j == candidates_.size()) takeOld = true, takeNew = false;
-        else {
-            std::pair<Collider*, Collider*> old{pairs_[i].a, pairs_[i].b};
-            takeOld = !pairLess(candidates_[j], old);
-            takeNew = !pairLess(old, candidates_[j]);
-        }
-        if (takeOld) {
-            Pair k = pairs_[i++];
-            if (takeNew) ++j;
-            bool keep = Live(*k.a) && Live(*k.b) && (k.a->isTrigger_ || k.b->isTrigger_) &&
-                        b2TestOverlap(tree.GetFatAABB(k.a->proxy_), tree.GetFatAABB(k.b->proxy_));
-            if (!keep) {
-                --k.a->pairCount_;
-                --k.b->pairCount_;
-                if (k.touching) events_.push_back({EventKind::Exit, 0, k.a, k.b, k.enteredA, k.enteredB});
-                continue;
-            }
-            const bool was = k.touching;
-            if (k.a->movedIndex_ >= 0 || k.b->movedIndex_ >= 0) k.touching = Touching(*k.a, *k.b);
-            if (was && !k.touching) {
-                events_.push_back({EventKind::Exit, 0, k.a, k.b, k.enteredA, k.enteredB});
-                k.enteredA = k.enteredB = false;
-            }
-            nextPairs_.push_back(k);
-            if (k.touching) events_.push_back({was ? EventKind::Stay : EventKind::Enter, nextPairs_.size() - 1, {}, {}, true, true});
-        } else {
-            auto [a, b] = candidates_[j++];
-            ++a->pairCount_;
-            ++b->pairCount_;
-            nextPairs_.push_back({a, b, Touching(*a, *b), false, false, true});
-            if (nextPairs_.back().touching) events_.push_back({EventKind::Enter, nextPairs_.size() - 1, {}, {}, true, true});
-        }
-    }
-    pairs_.swap(nextPairs_);
-    for (Collider* m : moved_) {
-        m->movedIndex_ = -1;
-        m->fatChanged_ = false;
-    }
-    moved_.clear();
-
-    // Deliver. Callbacks may disable colliders (which ends their pairs at once, see Unregister),
-    // move or add them (seen next step); pairs_ keeps its size until the next step.
-    for (size_t e = 0; e < events_.size(); ++e) {
-        const Event ev = events_[e];
-        if (ev.kind == EventKind::Exit) {
-            Collider* a = ev.a.Get();
-            Collider* b = ev.b.Get();
-            if (!a || !b) continue;
-            if (ev.toA) Deliver(*a, *b, EventKind::Exit);
-            if (ev.toB && (a = ev.a.Get()) && (b = ev.b.Get())) Deliver(*b, *a, EventKind::Exit);
-            continue;
-        }
-        if (!pairs_[ev.pair].alive) continue;
-        Collider* a = pairs_[ev.pair].a;
-        Collider* b = pairs_[ev.pair].b;
-        if (ev.kind == EventKind::Enter) pairs_[ev.pair].enteredA = true;
-        Deliver(*a, *b, ev.kind);
-        if (!pairs_[ev.pair].alive) continue;
-        if (ev.kind == EventKind::Enter) pairs_[ev.pair].enteredB = true;
-        Deliver(*b, *a, ev.kind);
-    }
-    stepping_ = false;
 }
 
 }  // namespace rt
