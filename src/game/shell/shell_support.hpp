@@ -17,34 +17,35 @@ class KeyValueStore;
 
 namespace game {
 
-class ShellSupport {
-  public:
-    /// One play of the sound manager's buttonClick on its effect source.
-    static void Click();
-    /// One play of the sound manager's SelectClick on its effect source.
-    static void SelectClick();
+namespace ShellSupport {
 
-    /// Loads a scene by build index at the end of the frame.
-    static void LoadScene(rt::World& world, int buildIndex);
-    /// Loads a scene by name in the background; it replaces the current one when ready.
-    static void LoadSceneAsync(rt::World& world, const std::string& name);
-    /// The active scene's build index (-1 when unknown).
-    static int ActiveSceneIndex(rt::World& world);
+/// One play of the sound manager's buttonClick on its effect source.
+void Click();
+/// One play of the sound manager's SelectClick on its effect source.
+void SelectClick();
 
-    /// The interactable flag of the UiButton on `node` (nothing without one).
-    static void SetInteractable(rt::Node* node, bool interactable);
-    static bool IsInteractable(rt::Node* node);
-    /// Enables the animation component (Animator) on `node`.
-    static void EnableAnimator(rt::Node* node, bool enabled = true);
-    /// Plays a state on the Animator of `node`.
-    static void PlayAnimation(rt::Node* node, const std::string& state);
-    /// Shows `picture` on the sprite or UI image of `node`.
-    static void SetPicture(rt::Node* node, const std::shared_ptr<rt::Picture>& picture);
-    static void SetActive(rt::Node* node, bool active);
+/// Loads a scene by build index at the end of the frame.
+void LoadScene(rt::World& world, int buildIndex);
+/// Loads a scene by name in the background; it replaces the current one when ready.
+void LoadSceneAsync(rt::World& world, const std::string& name);
+/// The active scene's build index (-1 when unknown).
+int ActiveSceneIndex(rt::World& world);
 
-    /// The game's persistent preferences (saved at once when they change).
-    static rt::KeyValueStore& Prefs();
-    static void SetPref(const char* key, int value);
-};
+/// The interactable flag of the UiButton on `node` (nothing without one).
+void SetInteractable(rt::Node* node, bool interactable);
+bool IsInteractable(rt::Node* node);
+/// Enables the animation component (Animator) on `node`.
+void EnableAnimator(rt::Node* node, bool enabled = true);
+/// Plays a state on the Animator of `node`.
+void PlayAnimation(rt::Node* node, const std::string& state);
+/// Shows `picture` on the sprite or UI image of `node`.
+void SetPicture(rt::Node* node, const std::shared_ptr<rt::Picture>& picture);
+void SetActive(rt::Node* node, bool active);
+
+/// The game's persistent preferences (saved at once when they change).
+rt::KeyValueStore& Prefs();
+void SetPref(const char* key, int value);
+
+}  // namespace ShellSupport
 
 }  // namespace game
