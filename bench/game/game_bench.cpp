@@ -16,20 +16,16 @@
 #include "game/interaction/interaction_registration.hpp"
 #include "game/interaction/placing_object_data.hpp"
 #include "game/interaction/sound_manager.hpp"
-#include "runtime/anim/animation_system.hpp"
-#include "runtime/audio/audio_service.hpp"
+#include "runtime/app/install_runtime.hpp"
 #include "runtime/audio/audio_source.hpp"
 #include "runtime/audio/recording_backend.hpp"
 #include "runtime/core/log.hpp"
 #include "runtime/core/statics.hpp"
-#include "runtime/input/input_service.hpp"
 #include "runtime/physics/box_collider.hpp"
 #include "runtime/physics/physics_world.hpp"
 #include "runtime/render/camera.hpp"
-#include "runtime/render/draw_list.hpp"
 #include "runtime/render/picture.hpp"
 #include "runtime/render/sprite_renderer.hpp"
-#include "runtime/time/scheduler.hpp"
 #include "runtime/tween/tween.hpp"
 #include "runtime/tween/tween_service.hpp"
 #include "scene/allocation_counter.hpp"
@@ -53,13 +49,13 @@ struct Scene {
         rt::StaticsRegistry::ResetAll();
         RegisterCoreComponents();
         RegisterInteractionComponents();
-        rt::Scheduler::Of(world);
-        rt::AnimationSystem::Of(world);
-        rt::TweenService::Of(world);
-        rt::DrawList::Of(world);
-        world.AddService<rt::InputService>(world, rt::Vec2{1280, 720});
-        rt::PhysicsWorld::Of(world);
-        world.AddService<rt::AudioService>(world, std::make_unique<rt::RecordingBackend>());
+        // Every service, as play installs them, with silent sound and preferences in memory.
+        rt::AppOptions options;
+        options.headless = true;
+        rt::RuntimeContext context(options);
+        context.audio = std::make_unique<rt::RecordingBackend>();
+        context.prefsInMemory = true;
+        rt::InstallRuntime(world, std::move(context));
 
         world.SuspendWaking();
         rt::Node* bg = world.CreateNode("Background");

@@ -6,6 +6,7 @@
 #include "runtime/ads/simple_rate_popup.hpp"
 #include "runtime/ads/simulated_ads_provider.hpp"
 #include "runtime/anim/anim_registration.hpp"
+#include "runtime/anim/animation_system.hpp"
 #include "runtime/audio/audio_clip.hpp"
 #include "runtime/audio/audio_service.hpp"
 #include "runtime/audio/mixer_backend.hpp"
@@ -15,7 +16,6 @@
 #include "runtime/device/device.hpp"
 #include "runtime/input/input_replay.hpp"
 #include "runtime/input/input_service.hpp"
-#include "runtime/anim/animation_system.hpp"
 #include "runtime/physics/collider.hpp"
 #include "runtime/physics/physics_world.hpp"
 #include "runtime/render/draw_list.hpp"
@@ -45,20 +45,23 @@ const Drawable* DrawableOf(const Collider& c) {
 }
 }  // namespace
 
-std::string InstallRuntime(World& world, const RuntimeContext& context) {
+std::string InstallRuntime(World& world, RuntimeContext context) {
     const AppOptions& options = context.options;
+    const std::string assets = context.assets.empty() ? AssetDirectory() : context.assets;
     RegisterRenderComponents();
     RegisterAnimComponents();
     RegisterUiComponents();
-    PictureCache::SetRoot(AssetDirectory());
+    PictureCache::SetRoot(assets);
     if (options.seed) Random::Game().Seed(*options.seed);
 
     // Preferences: --prefs or the user's data folder. Every change is written at once, so a child who
     // switches the music off and closes the game finds it off next time. A damaged file is set aside
     // by the store itself and read as empty.
     KeyValueStore& prefs = KeyValueStore::Game();
-    prefs.SetPath(options.prefsFile.empty() ? KeyValueStore::DefaultPath() : options.prefsFile);
-    prefs.Load();
+    if (!context.prefsInMemory) {
+        prefs.SetPath(options.prefsFile.empty() ? KeyValueStore::DefaultPath() : options.prefsFile);
+        prefs.Load();
+    }
     prefs.SetAutoSave(true);
 
     // Services in frame-stage order; each hooks the stages it needs.
@@ -80,9 +83,12 @@ std::string InstallRuntime(World& world, const RuntimeContext& context) {
 
     // Input: every SDL event the app pumps, and the --input replay, take the same road.
     InputService& input = InputService::Of(world);
-    if (context.window) input.SyncWithWindow(context.window);
-    else input.SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
-    Device& device = world.AddService<Device>(Device::Options{.headless = options.headless, .offline = options.offline});
+    if (context.window)
+        input.SyncWithWindow(context.window);
+    else
+        input.SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+    Device& device =
+        world.AddService<Device>(Device::Options{.headless = options.headless, .offline = options.offline});
     // The screen and, with --safe-area, the part a notch leaves free (screen pixels, origin bottom-left).
     auto fitScreen = [&device, insets = options.safeAreaInsets](Vec2 screen) {
         device.SetScreenSize(screen);
@@ -95,7 +101,8 @@ std::string InstallRuntime(World& world, const RuntimeContext& context) {
     fitScreen(input.ScreenSize());
     PlatformEvents::Of(world).sdlEvent.Add([&input, fitScreen](const SDL_Event& e) {
         input.HandleEvent(e);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) fitScreen(input.ScreenSize());
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            fitScreen(input.ScreenSize());
     });
     if (!options.inputFile.empty()) {
         InputReplay replay;
@@ -106,17 +113,19 @@ std::string InstallRuntime(World& world, const RuntimeContext& context) {
     UiService::Of(world);  // after the Renderer: the UI draws as its overlay pass
 
     // Sound on SDL2_mixer (the dummy driver when headless), held while the app is in the background.
-    AudioClipCache::SetRoot(AssetDirectory());
-    AudioService& audio = world.AddService<AudioService>(world, std::make_unique<MixerBackend>());
+    AudioClipCache::SetRoot(assets);
+    AudioService& audio = world.AddService<AudioService>(
+        world, context.audio ? std::move(context.audio) : std::make_unique<MixerBackend>());
     PlatformEvents::Of(world).paused.Add([&audio] { audio.PauseAll(); });
     PlatformEvents::Of(world).resumed.Add([&audio] { audio.ResumeAll(); });
     // Scenes: every runtime kind scene files may name, the build list and the loader.
     RegisterRuntimeComponents();
-    world.AddService<SceneManager>(world, AssetDirectory());
+    world.AddService<SceneManager>(world, assets);
     // Advertising and the rate prompt: simulated (this build has no ad network), drawn above the UI
     // and fed taps before it, so they come after the Renderer and the input.
     AdsProvider::Install(world, std::make_unique<SimulatedAdsProvider>(world));
-    RatePopup::Install(world, std::make_unique<SimpleRatePopup>(world, KeyValueStore::Game()));
+    RatePopup::Install(world,
+                       std::make_unique<SimpleRatePopup>(world, KeyValueStore::Game(), context.ratePopup));
     return {};
 }
 

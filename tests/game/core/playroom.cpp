@@ -4,19 +4,14 @@
 
 #include "game/core/core_registration.hpp"
 #include "game/interaction/interaction_registration.hpp"
-#include "runtime/anim/animation_system.hpp"
-#include "runtime/audio/audio_service.hpp"
+#include "runtime/app/install_runtime.hpp"
 #include "runtime/core/random.hpp"
 #include "runtime/core/statics.hpp"
-#include "runtime/physics/physics_world.hpp"
-#include "runtime/render/draw_list.hpp"
 #include "runtime/render/picture.hpp"
-#include "runtime/time/scheduler.hpp"
 #include "runtime/tween/tween_service.hpp"
 #include "runtime/ui/canvas.hpp"
 #include "runtime/ui/ui_image.hpp"
 #include "runtime/ui/ui_rect.hpp"
-#include "runtime/ui/ui_service.hpp"
 
 namespace game::test {
 
@@ -49,17 +44,18 @@ void Playroom::InstallServices() {
     RegisterCoreComponents();
     RegisterInteractionComponents();
 
-    // Services in the order the game's runtime installs them; each hooks its own stages.
-    rt::Scheduler::Of(world);
-    rt::AnimationSystem::Of(world);
-    rt::TweenService::Of(world);
-    rt::DrawList::Of(world);
-    input = &world.AddService<rt::InputService>(world, rt::Vec2{1280, 720});
-    rt::UiService::Of(world);
-    rt::PhysicsWorld::Of(world);
+    // Every service the game has, installed as play installs them, with sound on the recording backend
+    // and the preferences in memory.
+    rt::AppOptions options;
+    options.headless = true;
+    rt::RuntimeContext context(options);
     auto backend = std::make_unique<rt::RecordingBackend>();
     recording = backend.get();
-    world.AddService<rt::AudioService>(world, std::move(backend));
+    context.audio = std::move(backend);
+    context.prefsInMemory = true;
+    const std::string problem = rt::InstallRuntime(world, std::move(context));
+    EXPECT_EQ(problem, "");
+    input = &rt::InputService::Of(world);
 }
 
 Playroom::Playroom(const FromData& data) {

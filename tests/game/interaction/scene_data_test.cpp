@@ -7,7 +7,6 @@
 #include "game/interaction/interactable.hpp"
 #include "game/interaction/placing_object_data.hpp"
 #include "runtime/data/codecs.hpp"
-#include "runtime/data/data_registration.hpp"
 #include "runtime/data/scene_manager.hpp"
 #include "runtime/render/sprite_renderer.hpp"
 #include "runtime/scene/node.hpp"
@@ -33,9 +32,9 @@ TEST_F(SceneDataTest, EveryFieldOfTheGameKindsCanBeWrittenByScenes) {
 
 TEST_F(SceneDataTest, AKitchenFromSceneDataPlaysTheDrag) {
     Playroom room(Playroom::FromData{[](Playroom& r) {
-        rt::RegisterRuntimeComponents();
-        auto& scenes = r.world.AddService<rt::SceneManager>(r.world, PLAYHOUSE_ASSET_DIR);
-        ASSERT_TRUE(scenes.LoadFileNow(PLAYHOUSE_TEST_DIR "/scenes/Kitchen.json")) << scenes.LastError();
+        rt::SceneManager* scenes = rt::SceneManager::Find(r.world);
+        ASSERT_NE(scenes, nullptr);
+        ASSERT_TRUE(scenes->LoadFileNow(PLAYHOUSE_TEST_DIR "/scenes/Kitchen.json")) << scenes->LastError();
     }});
     ASSERT_NE(room.camera, nullptr);
     rt::Node* cup = room.world.FindByPath("Room/Cup");

@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "game/core/game_manager.hpp"
-#include "runtime/data/data_registration.hpp"
 #include "runtime/data/scene_manager.hpp"
 #include "runtime/ui/ui_button.hpp"
 #include "shell_room.hpp"
@@ -48,14 +47,13 @@ class SceneFlowTest : public ShellTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
-        rt::RegisterRuntimeComponents();
         Start();
     }
     /// A fresh run of the app on the same preferences.
     void Start() {
-        ShellRoom& r = NewRoom();
+        ShellRoom& r = NewRoom(FixtureAssets());
         r.Wake();
-        scenes = &r.world.AddService<rt::SceneManager>(r.world, FixtureAssets());
+        scenes = rt::SceneManager::Find(r.world);
         ASSERT_TRUE(scenes->LoadSceneNow("MainMenu")) << scenes->LastError();
         r.Frame();
     }

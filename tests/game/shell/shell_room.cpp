@@ -5,18 +5,13 @@
 #include "game/interaction/sound_manager.hpp"
 #include "game/shell/bg_sound_controller.hpp"
 #include "game/shell/shell_registration.hpp"
-#include "runtime/anim/animation_system.hpp"
 #include "runtime/anim/animator.hpp"
+#include "runtime/app/install_runtime.hpp"
 #include "runtime/audio/audio_clip.hpp"
-#include "runtime/audio/audio_service.hpp"
 #include "runtime/core/statics.hpp"
 #include "runtime/render/camera.hpp"
-#include "runtime/render/draw_list.hpp"
-#include "runtime/time/scheduler.hpp"
-#include "runtime/tween/tween_service.hpp"
 #include "runtime/ui/canvas.hpp"
 #include "runtime/ui/ui_rect.hpp"
-#include "runtime/ui/ui_service.hpp"
 
 namespace game::test {
 
@@ -29,32 +24,33 @@ void ShellTest::TearDown() {
     rt::StaticsRegistry::ResetAll();
 }
 
-ShellRoom& ShellTest::NewRoom() {
+ShellRoom& ShellTest::NewRoom(const std::string& assets) {
     room.reset();
-    room = std::make_unique<ShellRoom>();
+    room = std::make_unique<ShellRoom>(assets);
     return *room;
 }
 
-ShellRoom::ShellRoom() {
+ShellRoom::ShellRoom(const std::string& assets) {
     RegisterCoreComponents();
     RegisterInteractionComponents();
     RegisterShellComponents();
-    rt::Scheduler::Of(world);
-    rt::AnimationSystem::Of(world);
-    rt::TweenService::Of(world);
-    rt::DrawList::Of(world);
-    input = &world.AddService<rt::InputService>(world, rt::Vec2{1280, 720});
-    rt::UiService::Of(world);
+    // Every service the game has, installed as play installs them, with sound on the recording
+    // backend, the preferences in memory and a calendar the test turns.
+    rt::AppOptions options;
+    options.headless = true;
+    rt::RuntimeContext context(options);
     auto backend = std::make_unique<rt::RecordingBackend>();
     recording = backend.get();
-    world.AddService<rt::AudioService>(world, std::move(backend));
-    device = &world.AddService<rt::Device>();
-    ads = static_cast<rt::SimulatedAdsProvider*>(
-        &rt::AdsProvider::Install(world, std::make_unique<rt::SimulatedAdsProvider>(world)));
-    rt::SimpleRatePopup::Options rateOptions;
-    rateOptions.today = [this] { return today; };
-    ratePopup = static_cast<rt::SimpleRatePopup*>(&rt::RatePopup::Install(
-        world, std::make_unique<rt::SimpleRatePopup>(world, rt::KeyValueStore::Game(), rateOptions)));
+    context.audio = std::move(backend);
+    context.assets = assets;
+    context.prefsInMemory = true;
+    context.ratePopup.today = [this] { return today; };
+    const std::string problem = rt::InstallRuntime(world, std::move(context));
+    EXPECT_EQ(problem, "");
+    input = &rt::InputService::Of(world);
+    device = &rt::Device::Of(world);
+    ads = dynamic_cast<rt::SimulatedAdsProvider*>(rt::AdsProvider::Find(world));
+    ratePopup = dynamic_cast<rt::SimpleRatePopup*>(rt::RatePopup::Find(world));
     Hold();
 }
 

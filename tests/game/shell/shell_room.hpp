@@ -1,7 +1,7 @@
 #pragma once
-// ShellRoom: a world with every service the shell talks to (timed calls, tweens, animation, input,
-// UI, audio on the recording backend, device, the simulated ads and the rate popup), stepped at a
-// fixed 1/60 s, and builders for the objects the shell's scenes hold:
+// ShellRoom: a world with every service of the game, installed as play installs them (audio on the
+// recording backend, preferences in memory, the simulated ads and the rate popup on the test's
+// calendar), stepped at a fixed 1/60 s, and builders for the objects the shell's scenes hold:
 //
 //   Main Camera (tag MainCamera): Camera, SettingPopup
 //   Canvas: SettingsButton, SettingsPanel { MusicButton, VolumeButton, VibrationButton }, NextButton,
@@ -38,7 +38,8 @@ class ShellRoom {
   public:
     static constexpr double kDt = 1.0 / 60;
 
-    ShellRoom();
+    /// `assets`: the folder the scene loader, pictures and sounds read from (empty: the game's own).
+    explicit ShellRoom(const std::string& assets = {});
     ~ShellRoom();
 
     // ---- Building (waking is held until Wake()).
@@ -110,7 +111,7 @@ class ShellTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
     /// A fresh room (the old one goes first, as a restart of the app would).
-    ShellRoom& NewRoom();
+    ShellRoom& NewRoom(const std::string& assets = {});
     std::unique_ptr<ShellRoom> room;
 };
 
