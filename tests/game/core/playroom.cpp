@@ -4,7 +4,6 @@
 
 #include "game/core/core_registration.hpp"
 #include "game/interaction/interaction_registration.hpp"
-#include "runtime/app/install_runtime.hpp"
 #include "runtime/core/random.hpp"
 #include "runtime/core/statics.hpp"
 #include "runtime/render/picture.hpp"
@@ -12,6 +11,7 @@
 #include "runtime/ui/canvas.hpp"
 #include "runtime/ui/ui_image.hpp"
 #include "runtime/ui/ui_rect.hpp"
+#include "test_runtime.hpp"
 
 namespace game::test {
 
@@ -44,17 +44,7 @@ void Playroom::InstallServices() {
     RegisterCoreComponents();
     RegisterInteractionComponents();
 
-    // Every service the game has, installed as play installs them, with sound on the recording backend
-    // and the preferences in memory.
-    rt::AppOptions options;
-    options.headless = true;
-    rt::RuntimeContext context(options);
-    auto backend = std::make_unique<rt::RecordingBackend>();
-    recording = backend.get();
-    context.audio = std::move(backend);
-    context.prefsInMemory = true;
-    const std::string problem = rt::InstallRuntime(world, std::move(context));
-    EXPECT_EQ(problem, "");
+    recording = &rt::test::InstallTestRuntime(world);
     input = &rt::InputService::Of(world);
 }
 

@@ -6,12 +6,12 @@
 #include "game/shell/bg_sound_controller.hpp"
 #include "game/shell/shell_registration.hpp"
 #include "runtime/anim/animator.hpp"
-#include "runtime/app/install_runtime.hpp"
 #include "runtime/audio/audio_clip.hpp"
 #include "runtime/core/statics.hpp"
 #include "runtime/render/camera.hpp"
 #include "runtime/ui/canvas.hpp"
 #include "runtime/ui/ui_rect.hpp"
+#include "test_runtime.hpp"
 
 namespace game::test {
 
@@ -34,19 +34,11 @@ ShellRoom::ShellRoom(const std::string& assets) {
     RegisterCoreComponents();
     RegisterInteractionComponents();
     RegisterShellComponents();
-    // Every service the game has, installed as play installs them, with sound on the recording
-    // backend, the preferences in memory and a calendar the test turns.
-    rt::AppOptions options;
-    options.headless = true;
-    rt::RuntimeContext context(options);
-    auto backend = std::make_unique<rt::RecordingBackend>();
-    recording = backend.get();
-    context.audio = std::move(backend);
-    context.assets = assets;
-    context.prefsInMemory = true;
-    context.ratePopup.today = [this] { return today; };
-    const std::string problem = rt::InstallRuntime(world, std::move(context));
-    EXPECT_EQ(problem, "");
+    // A calendar the test turns.
+    recording = &rt::test::InstallTestRuntime(world, [&](rt::RuntimeContext& context) {
+        context.assets = assets;
+        context.ratePopup.today = [this] { return today; };
+    });
     input = &rt::InputService::Of(world);
     device = &rt::Device::Of(world);
     ads = dynamic_cast<rt::SimulatedAdsProvider*>(rt::AdsProvider::Find(world));
