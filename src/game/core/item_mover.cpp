@@ -26,21 +26,6 @@ constexpr int kNoOrder = -100;
 constexpr float kReleaseWait = 0.05f;
 }  // namespace
 
-ItemMover::ItemMover(const ItemMover& other)
-    : rt::Behaviour(other),
-      interactableLayer(other.interactableLayer),
-      isScalingEffectUse(other.isScalingEffectUse),
-      TopYLimit(other.TopYLimit),
-      BottomYLimit(other.BottomYLimit),
-      minScaling(other.minScaling),
-      maxScaling(other.maxScaling),
-      myCamera(other.myCamera),
-      location(other.location),
-      offset(other.offset),
-      curScreenPoint(other.curScreenPoint),
-      curPosition(other.curPosition),
-      screenMaxHeight(other.screenMaxHeight) {}
-
 void ItemMover::Awake() {
     instance = rt::Handle<ItemMover>(this);
 }

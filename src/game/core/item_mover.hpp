@@ -31,7 +31,7 @@ class ItemMover : public rt::Behaviour {
 
   public:
     ItemMover() = default;
-    ItemMover(const ItemMover& other);
+    ItemMover(const ItemMover& other) = default;
 
     static rt::ClassStatic<rt::Handle<ItemMover>> instance;
     /// The physics layers the press test looks at.

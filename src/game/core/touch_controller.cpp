@@ -14,9 +14,6 @@ rt::ClassStatic<rt::Handle<TouchController>> TouchController::instance{};
 rt::ClassStatic<bool> TouchController::IsStop{false};
 rt::ClassStatic<std::vector<TouchLocation>> TouchController::touches{};
 
-TouchController::TouchController(const TouchController& other)
-    : rt::Behaviour(other), myCamera(other.myCamera), stop(other.stop), onTouchMove(other.onTouchMove) {}
-
 void TouchController::Awake() {
     instance = rt::Handle<TouchController>(this);
 }

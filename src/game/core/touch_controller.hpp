@@ -32,7 +32,7 @@ class TouchController : public rt::Behaviour {
 
   public:
     TouchController() = default;
-    TouchController(const TouchController& other);
+    TouchController(const TouchController& other) = default;
 
     static rt::ClassStatic<rt::Handle<TouchController>> instance;
     rt::Handle<rt::Camera> myCamera;

@@ -24,37 +24,6 @@ void PlayEffectOnSoundManager(const AudioClipPtr& clip, const rt::Component& who
         rt::Log::Warning(who.Describe() + ": the scene has no SoundManager; a sound is not played");
 }
 
-Interactable::Interactable(const Interactable& other)
-    : rt::Behaviour(other),
-      arrayOfAreasToCollideWith(other.arrayOfAreasToCollideWith),
-      isAllowToDrag(other.isAllowToDrag),
-      isCheckDownwards(other.isCheckDownwards),
-      isAlreadyOnGround(other.isAlreadyOnGround),
-      screenHeightFromCenter(other.screenHeightFromCenter),
-      isAllowToChangeAnimation(other.isAllowToChangeAnimation),
-      animationToTrigger(other.animationToTrigger),
-      isAllowToResetAnimationOnTouch(other.isAllowToResetAnimationOnTouch),
-      tappingSound(other.tappingSound),
-      arrayOfObjectPlacedSounds(other.arrayOfObjectPlacedSounds),
-      isLoopType(other.isLoopType),
-      ClipVolume(other.ClipVolume),
-      myAudioSource(other.myAudioSource),
-      originalScale(other.originalScale),
-      originalPosition(other.originalPosition),
-      originalRotation(other.originalRotation),
-      initParent(other.initParent),
-      initSortingOrder(other.initSortingOrder),
-      initAllowToDrag(other.initAllowToDrag),
-      initChildOfPAO(other.initChildOfPAO),
-      initSprite(other.initSprite),
-      ChildOfPAO(other.ChildOfPAO),
-      HasTwoChilds(other.HasTwoChilds),
-      setMySpriteOnReset(other.setMySpriteOnReset),
-      lastInteractedWithObject(other.lastInteractedWithObject),
-      deleteOnReset(other.deleteOnReset),
-      boundsArea(other.boundsArea),
-      ObjectToTurnOnTap(other.ObjectToTurnOnTap) {}
-
 Interactable::~Interactable() = default;
 
 void Interactable::ReleaseDragLock() {

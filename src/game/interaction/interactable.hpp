@@ -54,7 +54,7 @@ class Interactable : public rt::Behaviour {
   public:
     Interactable() = default;
     /// A copy keeps the configuration and the snapshot; event listeners stay with the original.
-    Interactable(const Interactable& other);
+    Interactable(const Interactable& other) = default;
     ~Interactable() override;
 
     // ---- Configuration (scene data) and run-time state, in the order scene data lists them.

@@ -10,27 +10,6 @@
 
 namespace game {
 
-PlacingObjectData::PlacingObjectData(const PlacingObjectData& other)
-    : rt::Behaviour(other),
-      isTouchedObjectReset(other.isTouchedObjectReset),
-      isManualMode(other.isManualMode),
-      objectForReference_SP(other.objectForReference_SP),
-      sortingOrderOfPlacingObject(other.sortingOrderOfPlacingObject),
-      sortingLayerNameOfPlacingObject(other.sortingLayerNameOfPlacingObject),
-      isAutoGet(other.isAutoGet),
-      arrayOfPoints(other.arrayOfPoints),
-      ResetHandItemsOnPlace(other.ResetHandItemsOnPlace),
-      SetMeAfterPlacing(other.SetMeAfterPlacing),
-      UseAnimattorOfParent(other.UseAnimattorOfParent),
-      MyParent(other.MyParent),
-      clipToPlay(other.clipToPlay),
-      arrayOfObjectPlacedSounds(other.arrayOfObjectPlacedSounds),
-      isLoopType(other.isLoopType),
-      ClipVolume(other.ClipVolume),
-      myAudioSource(other.myAudioSource),
-      myCollider2D(other.myCollider2D),
-      ForOnceTimeCalling(other.ForOnceTimeCalling) {}
-
 PlacingObjectData::~PlacingObjectData() = default;
 
 int PlacingObjectData::getSortingOrderToPlace() {

@@ -36,7 +36,7 @@ class PlacingObjectData : public rt::Behaviour {
   public:
     PlacingObjectData() = default;
     /// A copy keeps the configuration; OnObjectPlaced listeners stay with the original.
-    PlacingObjectData(const PlacingObjectData& other);
+    PlacingObjectData(const PlacingObjectData& other) = default;
     ~PlacingObjectData() override;
 
     /// An object dropped onto a point of this area shrinks to nothing and is then reset to its start.

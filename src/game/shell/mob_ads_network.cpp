@@ -14,17 +14,6 @@ rt::ClassStatic<std::shared_ptr<rt::InterstitialAd>> MobAdsNetwork::interstitial
 rt::ClassStatic<std::shared_ptr<rt::RewardedAd>> MobAdsNetwork::rewardedAd{};
 rt::ClassStatic<rt::Handle<MobAdsNetwork>> MobAdsNetwork::instance{};
 
-MobAdsNetwork::MobAdsNetwork(const MobAdsNetwork& o)
-    : rt::Behaviour(o),
-      statusOfBanner(o.statusOfBanner),
-      BannerID(o.BannerID),
-      RewardedVideoId(o.RewardedVideoId),
-      PackageName(o.PackageName),
-      InterstitialIds(o.InterstitialIds),
-      bannerUsed(o.bannerUsed),
-      intersitialUsed(o.intersitialUsed),
-      rewardedAdUsed(o.rewardedAdUsed) {}
-
 void MobAdsNetwork::Describe(rt::KindBuilder<MobAdsNetwork>& k) {
     k.Field("statusOfBanner", &MobAdsNetwork::statusOfBanner)
         .Field("BannerID", &MobAdsNetwork::BannerID)

@@ -35,7 +35,7 @@ class MobAdsNetwork : public rt::Behaviour {
 
   public:
     MobAdsNetwork() = default;
-    MobAdsNetwork(const MobAdsNetwork& other);
+    MobAdsNetwork(const MobAdsNetwork& other) = default;
 
     BannerStatus statusOfBanner = BannerStatus::Show;
     std::string BannerID = "sim-test-banner";
