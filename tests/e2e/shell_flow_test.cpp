@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/asset_mirror.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -64,11 +66,11 @@ fs::path Assets() {
         fs::remove_all(r);
         fs::create_directories(r / "scenes");
         fs::path real = PLAYHOUSE_ASSET_DIR;
-        for (const char* d : {"art", "sound"}) fs::create_symlink(real / d, r / d);
-        fs::create_symlink(real / "scenes" / "templates", r / "scenes" / "templates");
+        for (const char* d : {"art", "sound"}) playhouse_test::MirrorAsset(real / d, r / d);
+        playhouse_test::MirrorAsset(real / "scenes" / "templates", r / "scenes" / "templates");
         for (const char* s : {"MainMenu", "Loading", "LevelSelection"})
-            fs::create_symlink(real / "scenes" / (std::string(s) + ".json"),
-                               r / "scenes" / (std::string(s) + ".json"));
+            playhouse_test::MirrorAsset(real / "scenes" / (std::string(s) + ".json"),
+                                        r / "scenes" / (std::string(s) + ".json"));
         fs::copy_file(fs::path(SHELL_FIXTURE_DIR) / "PlayFixture.json", r / "scenes" / "PlayFixture.json");
         std::ofstream(r / "scenes" / "build.json")
             << R"({"scenes": ["MainMenu", "Loading", "LevelSelection", "PlayFixture"]})";

@@ -44,6 +44,16 @@ public:
         items_.emplace(full, item);
         return item;
     }
+    /// The asset for `path` made from `bytes` someone already read from its file; the cached one when
+    /// the path is loaded already.
+    std::shared_ptr<T> Adopt(std::string_view path, std::string bytes) {
+        const std::string full = Resolve(path);
+        std::lock_guard lock(mutex_);
+        if (auto it = items_.find(full); it != items_.end()) return it->second;
+        std::shared_ptr<T> item = make_(full, std::move(bytes), {});
+        items_.emplace(full, item);
+        return item;
+    }
     /// The folder relative paths are read from (default: the current folder).
     void SetRoot(std::string root) {
         std::lock_guard lock(mutex_);

@@ -25,6 +25,9 @@ class BuildList {
     int IndexOf(std::string_view name) const;
     const std::vector<std::string>& Names() const { return names_; }
 
+    /// Why `name` cannot be a scene name (it has a slash, starts with a dot, ...), or "".
+    static std::string NameProblem(std::string_view name);
+
   private:
     std::vector<std::string> names_;
     std::string error_;

@@ -6,6 +6,9 @@
 #include <sstream>
 
 #include "runtime/anim/animation_clip.hpp"
+#include "runtime/core/asset_path.hpp"
+#include "runtime/data/scene_limits.hpp"
+#include "runtime/data/strict_json.hpp"
 #include "runtime/audio/audio_clip.hpp"
 #include "runtime/data/runtime_codecs.hpp"
 #include "runtime/render/picture.hpp"
@@ -13,29 +16,15 @@
 namespace rt {
 namespace {
 
-bool ReadFile(const std::string& path, std::string& out, size_t limit = std::string::npos) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    if (limit == std::string::npos) {
-        std::ostringstream s;
-        s << in.rdbuf();
-        out = s.str();
-    } else {
-        out.resize(limit);
-        in.read(out.data(), static_cast<std::streamsize>(limit));
-        out.resize(static_cast<size_t>(in.gcount()));
-    }
-    return true;
-}
-
 bool IsFile(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
 }
 
-std::string Join(const std::string& root, std::string_view path) {
-    if (root.empty() || (!path.empty() && path.front() == '/')) return std::string(path);
-    return root.back() == '/' ? root + std::string(path) : root + "/" + std::string(path);
+uintmax_t FileSize(const std::string& path) {
+    std::error_code ec;
+    const uintmax_t n = std::filesystem::file_size(path, ec);
+    return ec ? 0 : n;
 }
 
 // Clip files are shared by every load that names them, like pictures and sounds.
@@ -67,7 +56,9 @@ class ClipFileContext : public DecodeContext {
         return p.value;
     }
     std::shared_ptr<AudioClip> LoadClip(std::string_view path) override {
-        return assets_.GetClip(path).value;
+        const auto& c = assets_.GetClip(path);
+        if (c.refused) Fail(c.problem);
+        return c.value;
     }
     std::shared_ptr<AnimationClip> LoadAnimation(std::string_view) override {
         Fail("a clip file cannot name another clip file");
@@ -85,21 +76,33 @@ const SceneAssets::Loaded<Picture>& SceneAssets::GetPicture(std::string_view pat
     if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
     Loaded<Picture> r;
     const std::string p(path);
-    const std::string full = PictureCache::Resolve(p);
-    std::string head;
-    if (p.empty()) {
-        r.problem = "the picture path is empty";
-    } else if (!IsFile(full) || !ReadFile(full, head, 4096)) {
-        r.problem = "no picture file '" + p + "'";
-    } else if (head.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 && head.find("<svg") == std::string::npos) {
-        r.problem = "picture '" + p + "' is not an SVG or PNG file";
+    const AssetPath::Resolved where = AssetPath::Resolve(PictureCache::Root(), p);
+    std::string bytes;
+    Picture::Format format = Picture::Format::Broken;
+    Vec2 size;
+    if (!where.Ok()) {
+        r.problem = "picture path '" + AssetPath::Printable(p) + "' is refused: " + where.problem;
+    } else if (!IsFile(where.full)) {
+        r.problem = "no picture file '" + AssetPath::Printable(p) + "'";
+    } else if (const auto read = AssetPath::Read(where.full, SceneLimits::kMaxPictureBytes, bytes);
+               read == AssetPath::ReadResult::CannotOpen) {
+        r.problem = "picture file '" + AssetPath::Printable(p) + "' cannot be read";
+    } else if (read == AssetPath::ReadResult::TooBig) {
+        r.problem = "picture file '" + AssetPath::Printable(p) + "' is larger than " +
+                    SceneLimits::Size(SceneLimits::kMaxPictureBytes);
+    } else if (std::string problem = Picture::Inspect(bytes, format, size); problem == "not an SVG or PNG file") {
+        r.problem = "picture '" + AssetPath::Printable(p) + "' is not an SVG or PNG file";
+    } else if (!problem.empty()) {
+        r.problem = "picture '" + AssetPath::Printable(p) + "' is broken: " + problem;
     } else {
-        r.value = PictureCache::Load(p);
+        // Checked here, so the cache makes it without a second line of its own about the same file.
+        r.value = PictureCache::Adopt(p, std::move(bytes));
         if (r.value->IsBroken()) {
-            r.problem = "picture '" + p + "' is broken: " + r.value->Problem();
+            r.problem = "picture '" + AssetPath::Printable(p) + "' is broken: " + r.value->Problem();
             r.value = nullptr;
         }
     }
+    if (r.problem.empty()) pictureOk_.insert(p);
     return pictures_.emplace(p, std::move(r)).first->second;
 }
 
@@ -107,13 +110,22 @@ const SceneAssets::Loaded<AudioClip>& SceneAssets::GetClip(std::string_view path
     if (auto it = clips_.find(path); it != clips_.end()) return it->second;
     Loaded<AudioClip> r;
     const std::string p(path);
-    if (!IsFile(AudioClipCache::Resolve(p))) {
-        r.problem = "no sound file '" + p + "'; it plays as silence";
+    const AssetPath::Resolved where = AssetPath::Resolve(AudioClipCache::Root(), p);
+    if (!where.Ok()) {
+        // A refused path is a fault of the scene file, not a sound that went missing: the scene does
+        // not load, so nobody ships a room whose sounds were quietly read from elsewhere.
+        r.problem = "sound path '" + AssetPath::Printable(p) + "' is refused: " + where.problem;
+        r.refused = true;
+    } else if (!IsFile(where.full)) {
+        r.problem = "no sound file '" + AssetPath::Printable(p) + "'; it plays as silence";
         r.value = AudioClip::Placeholder(p, 0);
+    } else if (FileSize(where.full) > SceneLimits::kMaxSoundBytes) {
+        r.problem = "sound file '" + AssetPath::Printable(p) + "' is larger than " + SceneLimits::Size(SceneLimits::kMaxSoundBytes);
+        r.refused = true;
     } else {
         r.value = AudioClipCache::Load(p);
         if (r.value->IsSilent())
-            r.problem = "sound '" + p + "' is broken (" + r.value->Problem() + "); it plays as silence";
+            r.problem = "sound '" + AssetPath::Printable(p) + "' is broken (" + r.value->Problem() + "); it plays as silence";
     }
     return clips_.emplace(p, std::move(r)).first->second;
 }
@@ -127,19 +139,27 @@ const SceneAssets::Loaded<AnimationClip>& SceneAssets::GetAnimation(std::string_
         std::lock_guard lock(cache.mutex);
         if (auto it = cache.byPath.find(p); it != cache.byPath.end()) r.value = it->second;
     }
-    if (!r.value) {
-        std::string text;
-        if (!IsFile(Join(root_, p)) || !ReadFile(Join(root_, p), text)) {
-            r.problem = "no clip file '" + p + "'";
+    const AssetPath::Resolved where = AssetPath::Resolve(root_, p);
+    if (!where.Ok()) {
+        r.value = nullptr;
+        r.problem = "clip file path '" + AssetPath::Printable(p) + "' is refused: " + where.problem;
+    } else if (!r.value) {
+        std::string text, jsonProblem;
+        Json j;
+        const auto read = IsFile(where.full) ? AssetPath::Read(where.full, SceneLimits::kMaxFileBytes, text)
+                                             : AssetPath::ReadResult::CannotOpen;
+        if (read == AssetPath::ReadResult::CannotOpen) {
+            r.problem = "no clip file '" + AssetPath::Printable(p) + "'";
+        } else if (read == AssetPath::ReadResult::TooBig) {
+            r.problem = "clip file '" + AssetPath::Printable(p) + "' is larger than " + SceneLimits::Size(SceneLimits::kMaxFileBytes);
         } else {
-            Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-            if (j.is_discarded()) {
-                r.problem = "clip file '" + p + "' is not JSON";
+            if (!StrictJson::Parse(text, j, jsonProblem)) {
+                r.problem = "clip file '" + AssetPath::Printable(p) + "' is not JSON: " + jsonProblem;
             } else {
                 auto clip = std::make_shared<AnimationClip>();
                 ClipFileContext ctx(*this);
                 if (!DecodeAnimationClip(j, *clip, ctx)) {
-                    r.problem = "clip file '" + p + "': " + ctx.Error();
+                    r.problem = "clip file '" + AssetPath::Printable(p) + "': " + ctx.Error();
                 } else {
                     std::lock_guard lock(cache.mutex);
                     auto [it, added] = cache.byPath.emplace(p, clip);
@@ -153,9 +173,7 @@ const SceneAssets::Loaded<AnimationClip>& SceneAssets::GetAnimation(std::string_
 }
 
 std::vector<std::string> SceneAssets::PicturePaths() const {
-    std::vector<std::string> out;
-    for (const auto& [path, loaded] : pictures_) out.push_back(path);
-    return out;
+    return std::vector<std::string>(pictureOk_.begin(), pictureOk_.end());
 }
 
 std::string SceneAssets::AnimationFilePath(const AnimationClip* clip) {

@@ -166,7 +166,10 @@ std::shared_ptr<Picture> SceneBuilder::LoadPicture(std::string_view path) {
 
 std::shared_ptr<AudioClip> SceneBuilder::LoadClip(std::string_view path) {
     const auto& c = desc_.assets->GetClip(path);
-    if (!c.problem.empty()) Warn(c.problem);
+    if (c.refused)
+        Fail(c.problem);
+    else if (!c.problem.empty())
+        Warn(c.problem);
     return c.value;
 }
 

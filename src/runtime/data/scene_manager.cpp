@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "runtime/audio/audio_clip.hpp"
+#include "runtime/core/asset_path.hpp"
 #include "runtime/core/log.hpp"
 #include "runtime/render/picture.hpp"
 
@@ -56,7 +57,7 @@ std::optional<SceneManager::Request> SceneManager::RequestForIndex(int index) {
         return std::nullopt;
     }
     const std::string& name = builds_.NameOf(index);
-    return Request{name, ScenePath(name), {}, {}, false};
+    return Confined(Request{name, ScenePath(name), {}, {}, false});
 }
 
 std::optional<SceneManager::Request> SceneManager::RequestForName(std::string_view name) {
@@ -64,7 +65,15 @@ std::optional<SceneManager::Request> SceneManager::RequestForName(std::string_vi
         Log::Error("no scene named '" + std::string(name) + "' in the build list");
         return std::nullopt;
     }
-    return Request{std::string(name), ScenePath(name), {}, {}, false};
+    return Confined(Request{std::string(name), ScenePath(name), {}, {}, false});
+}
+
+std::optional<SceneManager::Request> SceneManager::Confined(Request r) {
+    // The list's names are plain, but the file they name may still be a link to somewhere else.
+    const AssetPath::Resolved where = AssetPath::Resolve(assetRoot_, "scenes/" + r.name + ".json");
+    if (where.Ok()) return r;
+    Log::Error(r.path + ": scene '" + r.name + "' is refused: " + where.problem);
+    return std::nullopt;
 }
 
 std::optional<SceneManager::Request> SceneManager::RequestFor(std::string_view s) {

@@ -94,6 +94,8 @@ class SceneManager : public Service {
     std::optional<Request> RequestFor(std::string_view nameOrIndex);
     std::optional<Request> RequestForIndex(int index);
     std::optional<Request> RequestForName(std::string_view name);
+    /// `r` when its file lies inside the assets folder; else logs why and gives nothing.
+    std::optional<Request> Confined(Request r);
     bool Run(const Request& r);
     void Switch(SceneBuilder& builder, const Request& r);
     void Fail(const std::string& error, const std::vector<std::string>& warnings);

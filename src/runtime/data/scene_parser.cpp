@@ -1,9 +1,16 @@
 #include "runtime/data/scene_parser.hpp"
 
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "runtime/core/asset_path.hpp"
+#include "runtime/data/scene_limits.hpp"
+#include "runtime/data/strict_json.hpp"
 
 namespace rt {
 namespace {
@@ -34,14 +41,15 @@ std::string Join(const std::string& folder, const std::string& path) {
     return folder + "/" + path;
 }
 
-bool ReadText(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return !in.bad();
+AssetPath::ReadResult ReadText(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return AssetPath::ReadResult::CannotOpen;
+    return AssetPath::Read(path, SceneLimits::kMaxFileBytes, out);
 }
+
+std::string TooBig() { return "the file is larger than " + SceneLimits::Size(SceneLimits::kMaxFileBytes); }
+
+
 
 // [x, y] or [x, y, z] of finite floats; the message says what is wrong.
 std::string ReadVec3(const Json& j, Vec3& out) {
@@ -56,6 +64,13 @@ std::string ReadVec3(const Json& j, Vec3& out) {
     }
     out = {v[0], v[1], v[2]};
     return {};
+}
+
+// A big number for a message: "3.4e+38", "inf".
+std::string Rough(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3g", v);
+    return buf;
 }
 
 // Preloading goes straight to the load's asset table; problems surface when the field is decoded.
@@ -101,15 +116,10 @@ bool SceneParser::FailAt(int file, const std::string& where, const std::string& 
 }
 
 bool SceneParser::ParseDocument(const std::string& text, int file, Json*& out) {
+    if (text.size() > SceneLimits::kMaxFileBytes) return Fail(file, {}, TooBig());
     auto doc = std::make_unique<Json>();
-    try {
-        *doc = Json::parse(text);
-    } catch (const Json::exception& e) {
-        std::string m = e.what();
-        if (m.rfind("[json.exception.", 0) == 0 && m.find("] ") != std::string::npos)
-            m = m.substr(m.find("] ") + 2);
-        return Fail(file, {}, "not JSON: " + m);
-    }
+    std::string problem;
+    if (!StrictJson::Parse(text, *doc, problem)) return Fail(file, {}, "not JSON: " + problem);
     if (!doc->is_object())
         return Fail(file, {}, "expected a JSON object at the top, got " + Codecs::Describe(*doc));
     out = doc.get();
@@ -119,9 +129,10 @@ bool SceneParser::ParseDocument(const std::string& text, int file, Json*& out) {
 
 bool SceneParser::ParseFile(const std::string& path) {
     std::string text;
-    if (!ReadText(path, text)) {
+    const auto read = ReadText(path, text);
+    if (read != AssetPath::ReadResult::Ok) {
         desc_.files = {path};
-        return Fail(0, {}, "no such scene file");
+        return Fail(0, {}, read == AssetPath::ReadResult::TooBig ? TooBig() : "no such scene file");
     }
     return ParseText(text, path, FolderOf(path));
 }
@@ -133,14 +144,26 @@ bool SceneParser::LoadIncludes(const Json& doc, int file, const std::string& fol
     if (depth > 16) return Fail(file, {}, "template files include each other too deeply");
     for (const Json& p : inc) {
         if (!p.is_string()) return Fail(file, {}, "\"include\" names files: got " + Codecs::Describe(p));
-        const std::string path = Join(folder, p.get<std::string>());
+        const std::string& written = p.get_ref<const std::string&>();
+        // Includes are taken from the including file's folder (the scenes folder for scene text that
+        // has none) and must stay inside the assets folder.
+        const std::string from = folder.empty() ? Join(assetRoot_, "scenes") : folder;
+        const AssetPath::Resolved where = AssetPath::Resolve(assetRoot_, from, written);
+        if (!where.Ok())
+            return Fail(file, {}, "include '" + AssetPath::Printable(written) + "' is refused: " + where.problem);
+        const std::string path = Join(from, written);
         bool seen = false;
         for (const std::string& f : desc_.files) seen = seen || f == path;
         if (seen) continue;  // included once, however many files name it
+        if (desc_.files.size() >= SceneLimits::kMaxFiles)
+            return Fail(file, {}, "a scene may pull in at most " + std::to_string(SceneLimits::kMaxFiles) + " files");
         desc_.files.push_back(path);
         const int index = static_cast<int>(desc_.files.size()) - 1;
         std::string text;
-        if (!ReadText(path, text)) return Fail(file, {}, "no template file '" + path + "' to include");
+        const auto read = ReadText(path, text);
+        if (read == AssetPath::ReadResult::TooBig) return Fail(index, {}, TooBig());
+        if (read != AssetPath::ReadResult::Ok)
+            return Fail(file, {}, "no template file '" + AssetPath::Printable(written) + "' to include");
         Json* d = nullptr;
         if (!ParseDocument(text, index, d)) return false;
         for (auto it = d->begin(); it != d->end(); ++it)
@@ -209,7 +232,10 @@ bool SceneParser::Parse(const std::string& text, const std::string& displayName,
     if (!doc->contains("objects") || !(*doc)["objects"].is_array())
         return Fail(0, {}, "a scene needs an \"objects\" list");
     const Json& objects = (*doc)["objects"];
+    if (objects.size() > SceneLimits::kMaxObjects) return TooManyObjects();
     std::vector<TreeObject> roots(objects.size());
+    expandedObjects_ = objects.size();
+    expandedComponents_ = 0;
     for (size_t i = 0; i < objects.size(); ++i) {
         if (Cancelled()) return Fail(0, {}, "loading was cancelled");
         std::vector<std::string> stack;
@@ -218,6 +244,7 @@ bool SceneParser::Parse(const std::string& text, const std::string& displayName,
     for (TreeObject& r : roots)
         if (!Flatten(r, -1, {})) return false;
     roots.clear();
+    if (!CheckWorldSizes()) return false;
     SetProgress(0.3f);
     if (!CheckComponents()) return false;
     SetProgress(1);
@@ -230,8 +257,8 @@ bool SceneParser::Expand(const Json& j, int file, const std::string& parentPath,
     if (j.is_object() && j.contains("name") && j["name"].is_string())
         here = parentPath.empty() ? j["name"].get<std::string>()
                                   : parentPath + "/" + j["name"].get<std::string>();
-    if (depth > kMaxDepth)
-        return Fail(file, here, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (depth > SceneLimits::kMaxDepth)
+        return Fail(file, here, "objects nest deeper than " + std::to_string(SceneLimits::kMaxDepth) + " levels");
     if (!j.is_object()) return Fail(file, here, "expected an object, got " + Codecs::Describe(j));
     bool fromTemplate = false;
     if (j.contains("template")) {
@@ -329,6 +356,10 @@ bool SceneParser::Apply(const Json& j, int file, const std::string& parentPath, 
                     break;
                 }
             if (!target) {
+                if (++expandedComponents_ > SceneLimits::kMaxComponents)
+                    return Fail(0, {},
+                                "the scene expands to more than " + std::to_string(SceneLimits::kMaxComponents) +
+                                    " components (templates counted)");
                 out.components.push_back({kind, true, file, {}});
                 target = &out.components.back();
             }
@@ -366,13 +397,14 @@ bool SceneParser::Apply(const Json& j, int file, const std::string& parentPath, 
                         match = c;
             if (match < before) {
                 matched[match] = true;
-                if (depth + 1 > kMaxDepth)
+                if (depth + 1 > SceneLimits::kMaxDepth)
                     return Fail(file, here,
-                                "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+                                "objects nest deeper than " + std::to_string(SceneLimits::kMaxDepth) + " levels");
                 if (!Apply(k, file, here, here + "/" + out.children[match].desc.name, depth + 1,
                            templateStack, true, out.children[match]))
                     return false;
             } else {
+                if (++expandedObjects_ > SceneLimits::kMaxObjects) return TooManyObjects();
                 out.children.emplace_back();
                 if (!Expand(k, file, here, "#" + std::to_string(i), depth + 1, templateStack,
                             out.children.back()))
@@ -417,6 +449,41 @@ bool SceneParser::Flatten(TreeObject& t, int parent, const std::string& parentPa
     }
     for (TreeObject& child : t.children)
         if (!Flatten(child, index, path)) return false;
+    return true;
+}
+
+bool SceneParser::TooManyObjects() {
+    return Fail(0, {},
+                "the scene expands to more than " + std::to_string(SceneLimits::kMaxObjects) +
+                    " objects (templates counted)");
+}
+
+bool SceneParser::CheckWorldSizes() {
+    // Objects come parents first, so one pass carries each parent's bounds down to its children. The
+    // largest axis of a scale bounds every axis once rotations mix them, which is all a limit needs.
+    const size_t n = desc_.objects.size();
+    std::vector<double> scale(n), reach(n);
+    auto largest = [](const Vec3& v) {
+        return std::max({std::fabs(static_cast<double>(v.x)), std::fabs(static_cast<double>(v.y)),
+                         std::fabs(static_cast<double>(v.z))});
+    };
+    for (size_t i = 0; i < n; ++i) {
+        const ObjectDesc& o = desc_.objects[i];
+        const double parentScale = o.parent < 0 ? 1.0 : scale[static_cast<size_t>(o.parent)];
+        const double parentReach = o.parent < 0 ? 0.0 : reach[static_cast<size_t>(o.parent)];
+        scale[i] = parentScale * largest(o.scale);
+        reach[i] = parentReach + parentScale * largest(o.position);
+        if (!(scale[i] <= SceneLimits::kMaxWorldScale))
+            return Fail(o.file, o.path,
+                        "\"scale\" makes the object " + Rough(scale[i]) +
+                            " times its picture's size in the world (at most " +
+                            std::to_string(static_cast<long long>(SceneLimits::kMaxWorldScale)) + ")");
+        if (!(reach[i] <= SceneLimits::kMaxWorldPosition))
+            return Fail(o.file, o.path,
+                        "\"position\" puts the object up to " + Rough(reach[i]) +
+                            " units from the middle of the world (at most " +
+                            std::to_string(static_cast<long long>(SceneLimits::kMaxWorldPosition)) + ")");
+    }
     return true;
 }
 

@@ -34,9 +34,6 @@ class SceneParser {
     /// The result after a successful parse (moved out by the caller).
     SceneDescription& Result() { return desc_; }
 
-    /// Deepest nesting of objects a scene may have.
-    static constexpr int kMaxDepth = 64;
-
   private:
     struct TreeField {
         std::string name;
@@ -72,6 +69,10 @@ class SceneParser {
                std::vector<std::string>& templateStack, bool fromTemplate, TreeObject& out);
     bool Flatten(TreeObject& t, int parent, const std::string& parentPath);
     bool CheckComponents();
+    /// Refuses a world scale or position beyond SceneLimits (a scale of 3.4e38, or scales that
+    /// multiply to infinity down the tree).
+    bool CheckWorldSizes();
+    bool TooManyObjects();
     bool Cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
     void SetProgress(float p) {
         if (progress_) progress_->store(p, std::memory_order_relaxed);
@@ -83,6 +84,8 @@ class SceneParser {
     SceneDescription desc_;
     std::map<std::string, Template, std::less<>> templates_;
     std::string error_;
+    size_t expandedObjects_ = 0;
+    size_t expandedComponents_ = 0;
 };
 
 /// "file: object 'path', component Kind, field 'name': message", with the parts that are known.

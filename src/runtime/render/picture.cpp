@@ -77,55 +77,57 @@ float Length(const std::string& v) {
 
 }  // namespace
 
+std::string Picture::Inspect(const std::string& bytes, Format& format, Vec2& size) {
+    static constexpr char kPng[] = "\x89PNG\r\n\x1a\n";
+    format = Format::Broken;
+    if (StartsWith(bytes, kPng, 8)) {
+        if (bytes.size() < 24 || bytes.compare(12, 4, "IHDR") != 0) return "PNG file cut short";
+        uint32_t w = BigEndian32(bytes, 16), h = BigEndian32(bytes, 20);
+        if (w == 0 || h == 0 || w > 16384 || h > 16384)
+            return "PNG size " + std::to_string(w) + "x" + std::to_string(h) + " out of range";
+        format = Format::Png;
+        size = {static_cast<float>(w), static_cast<float>(h)};
+        return {};
+    }
+    const size_t svg = bytes.find("<svg");
+    if (svg == std::string::npos) return bytes.empty() ? "file is empty" : "not an SVG or PNG file";
+    const size_t close = bytes.find('>', svg);
+    if (close == std::string::npos) return "SVG file cut short";
+    // The rasteriser draws whatever it parsed before the file ended, so a file cut short would show as
+    // a picture with parts missing (or nothing at all) without a word; the closing tag tells.
+    const bool selfClosed = close > svg && bytes[close - 1] == '/';
+    if (!selfClosed && bytes.find("</svg", close) == std::string::npos) return "SVG file cut short (no </svg>)";
+    std::string tag = bytes.substr(svg, close - svg);
+    float w = Length(Attribute(tag, "width")), h = Length(Attribute(tag, "height"));
+    float vw = 0, vh = 0;
+    std::istringstream vb(Attribute(tag, "viewBox"));
+    float vx = 0, vy = 0;
+    vb >> vx >> vy >> vw >> vh;
+    if (!vb) {
+        // viewBox allows commas between numbers.
+        std::string v = Attribute(tag, "viewBox");
+        for (char& c : v)
+            if (c == ',') c = ' ';
+        std::istringstream vb2(v);
+        vw = vh = 0;
+        vb2 >> vx >> vy >> vw >> vh;
+        if (!vb2) vw = vh = 0;
+    }
+    if (w <= 0 && vw > 0) w = h > 0 && vh > 0 ? h * vw / vh : vw;
+    if (h <= 0 && vh > 0) h = w > 0 && vw > 0 ? w * vh / vw : vh;
+    if (!(w > 0) || !(h > 0) || w > 16384 || h > 16384) return "SVG has no usable width/height or viewBox";
+    format = Format::Svg;
+    size = {w, h};
+    return {};
+}
+
 Picture::Picture(std::string path, std::string bytes, std::string problem)
     : path_(std::move(path)), problem_(std::move(problem)), serial_(++NextSerial()) {
-    static constexpr char kPng[] = "\x89PNG\r\n\x1a\n";
-    if (!problem_.empty()) {
-        // Known broken (missing file): nothing to parse.
-    } else if (StartsWith(bytes, kPng, 8)) {
-        if (bytes.size() < 24 || bytes.compare(12, 4, "IHDR") != 0) {
-            problem_ = "PNG file cut short";
-        } else {
-            uint32_t w = BigEndian32(bytes, 16), h = BigEndian32(bytes, 20);
-            if (w == 0 || h == 0 || w > 16384 || h > 16384) {
-                problem_ = "PNG size " + std::to_string(w) + "x" + std::to_string(h) + " out of range";
-            } else {
-                format_ = Format::Png;
-                size_ = {static_cast<float>(w), static_cast<float>(h)};
-            }
-        }
-    } else if (size_t svg = bytes.find("<svg"); svg != std::string::npos) {
-        size_t close = bytes.find('>', svg);
-        if (close == std::string::npos) {
-            problem_ = "SVG file cut short";
-        } else {
-            std::string tag = bytes.substr(svg, close - svg);
-            float w = Length(Attribute(tag, "width")), h = Length(Attribute(tag, "height"));
-            float vw = 0, vh = 0;
-            std::istringstream vb(Attribute(tag, "viewBox"));
-            float vx = 0, vy = 0;
-            vb >> vx >> vy >> vw >> vh;
-            if (!vb) {
-                // viewBox allows commas between numbers.
-                std::string v = Attribute(tag, "viewBox");
-                for (char& c : v)
-                    if (c == ',') c = ' ';
-                std::istringstream vb2(v);
-                vw = vh = 0;
-                vb2 >> vx >> vy >> vw >> vh;
-                if (!vb2) vw = vh = 0;
-            }
-            if (w <= 0 && vw > 0) w = h > 0 && vh > 0 ? h * vw / vh : vw;
-            if (h <= 0 && vh > 0) h = w > 0 && vw > 0 ? w * vh / vw : vh;
-            if (!(w > 0) || !(h > 0) || w > 16384 || h > 16384) {
-                problem_ = "SVG has no usable width/height or viewBox";
-            } else {
-                format_ = Format::Svg;
-                size_ = {w, h};
-            }
-        }
-    } else {
-        problem_ = bytes.empty() ? "file is empty" : "not an SVG or PNG file";
+    // A known problem (a missing file) leaves nothing to parse.
+    if (problem_.empty()) {
+        Vec2 size = size_;
+        problem_ = Inspect(bytes, format_, size);
+        if (format_ != Format::Broken) size_ = size;
     }
     if (format_ == Format::Broken) {
         Log::Error("picture '" + path_ + "': " + problem_ + "; drawn as a placeholder");
@@ -148,6 +150,9 @@ void Picture::MarkBroken(std::string problem) const {
 
 std::string PictureCache::Resolve(std::string_view path) { return Cache().Resolve(path); }
 std::shared_ptr<Picture> PictureCache::Load(std::string_view path) { return Cache().Load(path); }
+std::shared_ptr<Picture> PictureCache::Adopt(std::string_view path, std::string bytes) {
+    return Cache().Adopt(path, std::move(bytes));
+}
 void PictureCache::SetRoot(std::string root) { Cache().SetRoot(std::move(root)); }
 std::string PictureCache::Root() { return Cache().Root(); }
 void PictureCache::Clear() { Cache().Clear(); }

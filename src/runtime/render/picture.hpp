@@ -43,6 +43,10 @@ public:
     /// Main thread only (the renderer finds this out while drawing).
     void MarkBroken(std::string problem) const;
 
+    /// Why `bytes` would make a broken picture ("SVG file cut short"), or "" with `format` and `size`
+    /// set; logs nothing, so a loader can say it in its own words first.
+    static std::string Inspect(const std::string& bytes, Format& format, Vec2& size);
+
     /// Use FromMemory or PictureCache::Load. A non-empty `problem` makes it broken for that reason.
     Picture(std::string path, std::string bytes, std::string problem = {});
 
@@ -61,6 +65,9 @@ public:
     /// The picture at `path` (relative paths are taken from the root), loaded on first use and shared
     /// after. Never null: a missing or broken file logs one error naming it and gives a broken Picture.
     static std::shared_ptr<Picture> Load(std::string_view path);
+    /// The same, made from `bytes` already read from the file (by a loader that checked them); the
+    /// cached picture when `path` is already loaded.
+    static std::shared_ptr<Picture> Adopt(std::string_view path, std::string bytes);
     /// The folder relative paths are read from (default: the current folder). Set once at start-up.
     static void SetRoot(std::string root);
     static std::string Root();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "runtime/core/log.hpp"
 #include "runtime/render/camera.hpp"
@@ -14,6 +15,13 @@
 namespace rt {
 namespace {
 constexpr int kMaxTextureSide = 4096;
+
+// A scale for a log line: "3.4e+38", "inf".
+std::string Rough(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3g", static_cast<double>(v));
+    return buf;
+}
 constexpr uint64_t kSweepEveryFrames = 120;
 constexpr uint64_t kUnusedFramesBeforeDrop = 600;
 
@@ -237,6 +245,8 @@ void Renderer::FillRect(const SDL_FRect& rect, Color color) {
 
 int Renderer::SizeBucket(float scale) {
     if (!(scale > 0)) return -64;
+    // Far past any texture side either way; clamping first keeps the cast defined for infinity.
+    scale = std::clamp(scale, 1e-8f, 1e8f);
     // The small epsilon keeps exact steps (scale 1, 2, ...) in their own bucket despite rounding.
     return static_cast<int>(std::ceil(8.0f * std::log2(scale) - 1e-3f));
 }
@@ -254,6 +264,13 @@ TextureRef Renderer::TextureAtScale(const Picture& picture, float scale, Texture
     if (picture.IsBroken()) return PlaceholderTexture();
     int bucket = 0;
     if (picture.IsSvg()) {
+        if (!(scale <= kMaxDrawScale)) {
+            // A scale tween or a script gone wild; the scene checks caught whatever the file said.
+            if (scaleWarned_.insert(picture.Serial()).second)
+                Log::Warning("picture '" + picture.Path() + "' is drawn at " + Rough(scale) +
+                             " times its size; its texture is made at " + Rough(kMaxDrawScale) + " at most");
+            scale = kMaxDrawScale;
+        }
         bucket = SizeBucket(scale);
         // Never past the largest texture side, and never below one pixel.
         const Vec2 nat = picture.Size();

@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "runtime/core/event.hpp"
@@ -105,6 +106,8 @@ public:
     size_t TextureCount() const { return textures_.size(); }
     const RenderStats& Stats() const { return stats_; }
 
+    /// The largest scale a texture is made at (a picture drawn larger is clamped, with one warning).
+    static constexpr float kMaxDrawScale = 1e4f;
     /// The bucket of an SVG drawn at `scale` times its natural size: ceil(8 * log2(scale)).
     static int SizeBucket(float scale);
     /// The scale a bucket stands for: 2^(bucket / 8).
@@ -152,6 +155,7 @@ private:
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
     RenderStats stats_;
+    std::set<uint64_t> scaleWarned_;  // pictures already warned about an absurd scale
 };
 
 }  // namespace rt

@@ -10,6 +10,7 @@
 #include "game/core/game_manager.hpp"
 #include "runtime/data/scene_manager.hpp"
 #include "runtime/ui/ui_button.hpp"
+#include "../../support/asset_mirror.hpp"
 #include "shell_room.hpp"
 
 namespace game::test {
@@ -28,12 +29,12 @@ std::string FixtureAssets() {
         fs::remove_all(root);
         fs::path assets = PLAYHOUSE_ASSET_DIR;
         fs::create_directories(root / "scenes");
-        fs::create_symlink(assets / "art", root / "art");
-        fs::create_symlink(assets / "sound", root / "sound");
-        fs::create_symlink(assets / "scenes" / "templates", root / "scenes" / "templates");
+        playhouse_test::MirrorAsset(assets / "art", root / "art");
+        playhouse_test::MirrorAsset(assets / "sound", root / "sound");
+        playhouse_test::MirrorAsset(assets / "scenes" / "templates", root / "scenes" / "templates");
         for (const char* s : {"MainMenu", "Loading", "LevelSelection"})
-            fs::create_symlink(assets / "scenes" / (std::string(s) + ".json"),
-                               root / "scenes" / (std::string(s) + ".json"));
+            playhouse_test::MirrorAsset(assets / "scenes" / (std::string(s) + ".json"),
+                                        root / "scenes" / (std::string(s) + ".json"));
         fs::copy_file(fs::path(PLAYHOUSE_TEST_DIR) / "fixture" / "PlayFixture.json",
                       root / "scenes" / "PlayFixture.json");
         std::ofstream(root / "scenes" / "build.json")

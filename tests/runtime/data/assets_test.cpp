@@ -21,7 +21,16 @@ TEST(BuildListTest, ReadsNamesInOrderAndRejectsBadLists) {
         {R"({"scenes": ["MainMenu", "Loading", "LevelSelection", "LivingRoom"]})",
          {"MainMenu", "Loading", "LevelSelection", "LivingRoom"},
          ""},
-        {"{\"scenes\": [", {}, path + ": not JSON"},
+        {"{\"scenes\": [", {},
+         path + ": not JSON: parse error at line 1, column 13: syntax error while parsing value - unexpected end of "
+                "input; expected '[', '{', or a literal"},
+        {R"({"scenes": ["A"], "scenes": ["B"]})", {}, path + ": not JSON: key \"scenes\" appears twice at the top"},
+        // A name is a file in the scenes folder: nothing that could reach a file elsewhere.
+        {R"({"scenes": ["A", "../../outside/Evil"]})", {},
+         path + ": scene 1 '../../outside/Evil' starts with a dot (a name is a file in the scenes folder)"},
+        {R"({"scenes": ["sub/../../Evil"]})", {},
+         path + ": scene 0 'sub/../../Evil' has a slash in it (a name is a file in the scenes folder)"},
+        {R"({"scenes": ["Evil\u0000x"]})", {}, path + ": scene 0 'Evil\\x00x' has a control character in it"},
         {R"({"levels": []})", {}, path + ": expected {\"scenes\": [names in build order]}"},
         {R"({"scenes": ["A", 3]})", {}, path + ": scene 1 is not a name"},
         {R"({"scenes": ["A", "B", "A"]})", {}, path + ": scene 'A' is listed twice"},

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <thread>
 #include <set>
 #include <vector>
@@ -130,6 +131,22 @@ TEST_F(RenderTest, TexturesAreMadeAtTheDrawnSizeAndReusedWithinABucket) {
     TextureSlot other;
     EXPECT_EQ(r.TextureAtScale(*p, 1.0f, other).texture, a.texture);
     EXPECT_EQ(r.TextureCount(), 3u);
+}
+
+// A scale set while the game runs (a tween, a script) that is absurd or infinite is drawn at the
+// largest texture, with one warning for the picture however many frames it stays that way.
+TEST_F(RenderTest, AbsurdScalesAtRunTimeAreClampedWithOneWarning) {
+    UseCanvas(64, 64);
+    auto* s = Sprite("s", FlatPicture("flat", "#ff0000"), {0, 0, 0});
+    LogCapture log;
+    for (float scale : {3.4e38f, std::numeric_limits<float>::infinity()}) {
+        s->GetNode().SetLocalScale({scale, scale, 1});
+        world->Frame(0.016);
+        world->Frame(0.016);
+    }
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"picture 'flat' is drawn at inf times its size; its texture "
+                                                    "is made at 1e+04 at most"});
+    EXPECT_GE(Renderer::SizeBucket(std::numeric_limits<float>::infinity()), Renderer::SizeBucket(1e4f));
 }
 
 TEST_F(RenderTest, ReloadDropsTexturesAndRemakesThemOnNextUse) {
