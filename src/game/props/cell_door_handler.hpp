@@ -15,10 +15,10 @@
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
 #include "game/props/press_locks.hpp"
 #include "runtime/core/math.hpp"
 #include "runtime/render/camera.hpp"
-
 #include "runtime/scene/registry.hpp"
 #include "runtime/time/behaviour.hpp"
 #include "runtime/tween/tween.hpp"

@@ -13,8 +13,8 @@
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
-#include "runtime/core/math.hpp"
 
+#include "runtime/core/math.hpp"
 #include "runtime/scene/registry.hpp"
 #include "runtime/time/behaviour.hpp"
 

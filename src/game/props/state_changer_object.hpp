@@ -13,8 +13,8 @@
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
-#include "game/props/press_locks.hpp"
 
+#include "game/props/press_locks.hpp"
 #include "runtime/scene/registry.hpp"
 #include "runtime/time/behaviour.hpp"
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
 #include "game/props/press_locks.hpp"
 #include "runtime/core/math.hpp"
-
 #include "runtime/scene/registry.hpp"
 #include "runtime/time/behaviour.hpp"
 
