@@ -255,7 +255,10 @@ TEST_F(LockerTest, AWindowLockerOnceOpenIsGoneAndShowsItsCurtain) {
 // ---- What a prop took is given back when it goes away.
 
 TEST_F(LockerTest, AWindowThatHidesItselfUnderTheFingerGivesBackTheDragLock) {
-    Build([this](Playroom&) { fridge.locker->ForWindows = true; });
+    Build([this](Playroom&) {
+        fridge.locker->ForWindows = true;
+        cupboard.locker->isWorkingIndependently = false;  // no other prop frees the locks on a release
+    });
     R().Press(Fridge::kClosedDoor);
     R().Seconds(0.3);  // a slow tap: the window is gone before the finger lifts
     ASSERT_FALSE(fridge.locker->GetNode().ActiveSelf());
