@@ -4,6 +4,7 @@
 // from GAME_SUBSYSTEMS).
 #include "game/core/core_registration.hpp"
 #include "game/interaction/interaction_registration.hpp"
+#include "game/props/props_registration.hpp"
 #include "game/shell/shell_registration.hpp"
 
 namespace game {
@@ -11,6 +12,7 @@ namespace game {
 void RegisterGameComponents() {
     RegisterCoreComponents();
     RegisterInteractionComponents();
+    RegisterPropsComponents();
     RegisterShellComponents();
 }
 

@@ -1,6 +1,5 @@
 #include "game/props/cell_door_handler.hpp"
 
-#include "game/core/camera_controller.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/item_mover.hpp"
 #include "game/core/main_script.hpp"
@@ -89,11 +88,7 @@ void CellDoorHandler::OnTouchBegin(rt::Vec3 screenPosition) {
 }
 
 void CellDoorHandler::OnTouchEnded() {
-    const GameManager& gm = GameManager::Instance();
-    if (gm.ForUI || ItemMover::selectedItem->Get() || gm.ForMiniGame) return;
-    *CameraController::stop = false;
-    *ItemMover::stop = false;
-    locks_.Forget();
+    locks_.FingerLifted(true, true);
 }
 
 void CellDoorHandler::SetAreas(bool value) {

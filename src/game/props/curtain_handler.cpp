@@ -1,6 +1,5 @@
 #include "game/props/curtain_handler.hpp"
 
-#include "game/core/camera_controller.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/item_mover.hpp"
 #include "game/core/main_script.hpp"
@@ -106,11 +105,7 @@ void CurtainHandler::OnTouchBegin(rt::Vec3 screenPosition) {
 }
 
 void CurtainHandler::OnTouchEnded() {
-    const GameManager& gm = GameManager::Instance();
-    if (gm.ForUI || gm.ForMiniGame) return;
-    *CameraController::stop = false;
-    *ItemMover::stop = false;
-    locks_.Forget();
+    locks_.FingerLifted(true);
 }
 
 void CurtainHandler::PlayOnCurtain(const std::shared_ptr<rt::AnimationClip>& clip) {

@@ -1,6 +1,5 @@
 #include "game/props/locker_object.hpp"
 
-#include "game/core/camera_controller.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/item_mover.hpp"
 #include "game/core/main_script.hpp"
@@ -125,11 +124,8 @@ void LockerObject::OnTouchBegin(rt::Vec3 screenPosition) {
 }
 
 void LockerObject::OnTouchEnded() {
-    const GameManager& gm = GameManager::Instance();
-    if (gm.ForUI || gm.ForMiniGame) return;
-    *CameraController::stop = false;
-    *ItemMover::stop = false;
-    locks_.Forget();
+    // Every release, whether or not the press was on this locker.
+    locks_.FingerLifted(true);
 }
 
 void LockerObject::OpenTheLocker() {

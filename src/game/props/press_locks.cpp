@@ -1,6 +1,7 @@
 #include "game/props/press_locks.hpp"
 
 #include "game/core/camera_controller.hpp"
+#include "game/core/game_manager.hpp"
 #include "game/core/item_mover.hpp"
 
 namespace game {
@@ -13,6 +14,15 @@ void PressLocks::TakeCamera() {
 void PressLocks::TakeDrag() {
     if (!*ItemMover::stop) drag_ = true;
     *ItemMover::stop = true;
+}
+
+void PressLocks::FingerLifted(bool dragToo, bool notWhileCarrying) {
+    const GameManager& gm = GameManager::Instance();
+    if (gm.ForUI || gm.ForMiniGame) return;
+    if (notWhileCarrying && ItemMover::selectedItem->Get()) return;
+    *CameraController::stop = false;
+    if (dragToo) *ItemMover::stop = false;
+    Forget();
 }
 
 void PressLocks::GiveBack() {

@@ -19,6 +19,10 @@ class PressLocks {
         TakeCamera();
         TakeDrag();
     }
+    /// The finger lifted: unless a popup or a mini-game holds the scene, the camera lock (and with
+    /// `dragToo` the drag lock) is cleared, whoever set it, as the props always have. With
+    /// `notWhileCarrying`, a release while something is being dragged clears nothing either.
+    void FingerLifted(bool dragToo, bool notWhileCarrying = false);
     /// The finger lifted and the release dealt with the flags.
     void Forget() { camera_ = drag_ = false; }
     /// Clears the flags this prop set and still holds. A drag that started in the meantime owns the

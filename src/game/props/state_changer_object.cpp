@@ -1,6 +1,5 @@
 #include "game/props/state_changer_object.hpp"
 
-#include "game/core/camera_controller.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/interaction/interactable.hpp"
 #include "game/props/props_dump.hpp"
@@ -103,10 +102,7 @@ void StateChangerObject::OnPointerDown() {
 }
 
 void StateChangerObject::OnPointerUp() {
-    const GameManager& gm = GameManager::Instance();
-    if (gm.ForUI || gm.ForMiniGame) return;
-    *CameraController::stop = false;
-    locks_.Forget();
+    locks_.FingerLifted(false);
 }
 
 void StateChangerObject::OnEnable() {

@@ -1,6 +1,5 @@
 #include "game/props/switcher_object.hpp"
 
-#include "game/core/camera_controller.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/item_mover.hpp"
 #include "game/props/press_box.hpp"
@@ -76,10 +75,7 @@ void SwitcherObject::Update() {
 }
 
 void SwitcherObject::Up() {
-    const GameManager& gm = GameManager::Instance();
-    if (gm.ForUI || gm.ForMiniGame) return;
-    *CameraController::stop = false;
-    locks_.Forget();
+    locks_.FingerLifted(false);
 }
 
 bool SwitcherObject::FiresOnceWithoutEffect() {

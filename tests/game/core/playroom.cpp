@@ -40,11 +40,11 @@ std::string ParentName(const rt::Node& n) {
     return n.Parent() ? n.Parent()->Name() : "";
 }
 
-void Playroom::InstallServices() {
+void Playroom::InstallServices(const std::string& assets) {
     RegisterCoreComponents();
     RegisterInteractionComponents();
 
-    recording = &rt::test::InstallTestRuntime(world);
+    recording = &rt::test::InstallTestRuntime(world, [&assets](rt::RuntimeContext& c) { c.assets = assets; });
     input = &rt::InputService::Of(world);
 }
 
@@ -60,8 +60,8 @@ void Playroom::FindCamera() {
     if (camera) camera->SetScreenSize({1280, 720});
 }
 
-Playroom::Playroom(const std::function<void(Playroom&)>& tweak) {
-    InstallServices();
+Playroom::Playroom(const std::function<void(Playroom&)>& tweak, const std::string& assets) {
+    InstallServices(assets);
 
     Hold();
     background = world.CreateNode("Background");

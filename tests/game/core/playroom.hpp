@@ -47,8 +47,9 @@ class Playroom {
     static constexpr double kDt = 1.0 / 60;
 
     /// Builds the scene and runs its first frame (everything awake and started). `tweak` runs after the
-    /// objects are made and before they wake, to change configuration.
-    explicit Playroom(const std::function<void(Playroom&)>& tweak = {});
+    /// objects are made and before they wake, to change configuration. `assets` is the folder the scene
+    /// loader reads its build list and scenes from (empty: the game's own).
+    explicit Playroom(const std::function<void(Playroom&)>& tweak = {}, const std::string& assets = {});
     /// The services only, for a scene that comes from scene data: `build` makes it, then one frame runs.
     struct FromData {
         std::function<void(Playroom&)> build;
@@ -124,7 +125,7 @@ class Playroom {
     rt::Vec2 settingsButtonPixel{1220, 660};
 
   private:
-    void InstallServices();
+    void InstallServices(const std::string& assets = {});
 };
 
 /// Puts every class-wide static back (each test starts clean) and quiets the log to captures.

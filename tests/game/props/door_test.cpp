@@ -11,7 +11,6 @@
 #include "game/interaction/sound_manager.hpp"
 #include "game/props/door_scripts.hpp"
 #include "house.hpp"
-#include "runtime/data/data_registration.hpp"
 #include "runtime/data/scene_manager.hpp"
 #include "runtime/scene/node.hpp"
 #include "runtime/ui/ui_button.hpp"
@@ -27,33 +26,34 @@ namespace {
 class DoorTest : public HouseTest {
   protected:
     void Build(const std::string& next, const std::function<void(Playroom&)>& extra = {}) {
-        room.emplace([&](Playroom& r) {
-            rt::RegisterRuntimeComponents();
-            scenes = &r.world.AddService<rt::SceneManager>(r.world, PLAYHOUSE_TEST_DIR "/fixture");
-            r.sounds->buttonClick = Playroom::Clip("click.wav");
-            rt::Node* door = r.world.CreateNode("Door", r.room);
-            closed = r.world.CreateNode("Closed", door);
-            closed->SetPosition({6.5f, -1, 0});
-            r.AddSprite(closed, 1.5f, 3, 10);
-            open = r.world.CreateNode("Open", door);
-            open->SetPosition({7.3f, -1, 0});
-            r.AddSprite(open, 1.5f, 3, 10);
-            rt::Node* nextNode = r.world.CreateNode("Next", r.settingsButton->GetNode().Parent());
-            auto* rect = nextNode->AddComponent<rt::UiRect>();
-            rect->anchorMin = rect->anchorMax = {1, 0};
-            rect->anchoredPosition = {-100, 100};
-            rect->sizeDelta = {120, 120};
-            nextNode->AddComponent<rt::UiImage>();
-            button = nextNode->AddComponent<rt::UiButton>();
-            doorScripts = door->AddComponent<DoorScripts>();
-            doorScripts->openDoor = open;
-            doorScripts->closeDoor = closed;
-            doorScripts->nextButton = button;
-            doorScripts->nextSceneName = next;
-            doorScripts->openingSound = Playroom::Clip("door_open.wav");
-            doorScripts->closingSound = Playroom::Clip("door_close.wav");
-            if (extra) extra(r);
-        });
+        room.emplace(
+            [&](Playroom& r) {
+                scenes = rt::SceneManager::Find(r.world);
+                r.sounds->buttonClick = Playroom::Clip("click.wav");
+                rt::Node* door = r.world.CreateNode("Door", r.room);
+                closed = r.world.CreateNode("Closed", door);
+                closed->SetPosition({6.5f, -1, 0});
+                r.AddSprite(closed, 1.5f, 3, 10);
+                open = r.world.CreateNode("Open", door);
+                open->SetPosition({7.3f, -1, 0});
+                r.AddSprite(open, 1.5f, 3, 10);
+                rt::Node* nextNode = r.world.CreateNode("Next", r.settingsButton->GetNode().Parent());
+                auto* rect = nextNode->AddComponent<rt::UiRect>();
+                rect->anchorMin = rect->anchorMax = {1, 0};
+                rect->anchoredPosition = {-100, 100};
+                rect->sizeDelta = {120, 120};
+                nextNode->AddComponent<rt::UiImage>();
+                button = nextNode->AddComponent<rt::UiButton>();
+                doorScripts = door->AddComponent<DoorScripts>();
+                doorScripts->openDoor = open;
+                doorScripts->closeDoor = closed;
+                doorScripts->nextButton = button;
+                doorScripts->nextSceneName = next;
+                doorScripts->openingSound = Playroom::Clip("door_open.wav");
+                doorScripts->closingSound = Playroom::Clip("door_close.wav");
+                if (extra) extra(r);
+            },
+            PLAYHOUSE_TEST_DIR "/fixture");
     }
     Playroom& R() { return *room; }
     bool ButtonShown() { return button->GetNode().ActiveSelf(); }
