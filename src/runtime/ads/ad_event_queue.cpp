@@ -1,5 +1,9 @@
 #include "runtime/ads/ad_event_queue.hpp"
 
+#include <exception>
+
+#include "runtime/core/log.hpp"
+
 namespace rt {
 
 void AdEventQueue::Post(std::function<void()> report) {
@@ -8,17 +12,23 @@ void AdEventQueue::Post(std::function<void()> report) {
 }
 
 int AdEventQueue::Drain() {
+    // The batch is this call's own: a report that throws, or one that drains again, can never leave
+    // reports behind to run a second time.
+    std::vector<std::function<void()>> batch;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        running_.swap(queue_);
+        batch.swap(queue_);
     }
-    int n = 0;
-    for (auto& report : running_) {
-        report();
-        ++n;
+    for (auto& report : batch) {
+        try {
+            report();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("ads: a report of the ad network threw: ") + e.what());
+        } catch (...) {
+            Log::Error("ads: a report of the ad network threw: unknown exception");
+        }
     }
-    running_.clear();
-    return n;
+    return static_cast<int>(batch.size());
 }
 
 size_t AdEventQueue::Pending() const {
