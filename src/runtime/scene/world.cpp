@@ -401,23 +401,42 @@ void World::RunStarts() {
 // --------------------------------------------------------------------------------------------- frame
 
 int World::AddHook(Stage stage, std::function<void()> fn) {
-    hooks_[static_cast<int>(stage)].push_back({++lastHookId_, std::move(fn)});
+    Hook h{++lastHookId_, std::move(fn)};
+    if (runningHooks_ > 0)
+        addedHooks_.emplace_back(stage, std::move(h));
+    else
+        hooks_[static_cast<int>(stage)].push_back(std::move(h));
     return lastHookId_;
 }
 
 void World::RemoveHook(int id) {
-    for (auto& list : hooks_) std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+    std::erase_if(addedHooks_, [id](const auto& added) { return added.second.id == id; });
+    for (auto& list : hooks_) {
+        if (runningHooks_ > 0) {
+            for (Hook& h : list)
+                if (h.id == id) h.removed = true;  // it may be the one running now
+        } else {
+            std::erase_if(list, [id](const Hook& h) { return h.id == id; });
+        }
+    }
 }
 
 void World::RunHooks(Stage s) {
-    auto& list = hooks_[static_cast<int>(s)];
-    for (size_t i = 0; i < list.size(); ++i) {
+    ++runningHooks_;
+    for (Hook& h : hooks_[static_cast<int>(s)]) {
+        if (h.removed) continue;
         try {
-            list[i].fn();
+            h.fn();
         } catch (const std::exception& e) {
             Log::Error(std::string("a runtime stage threw: ") + e.what());
+        } catch (...) {
+            Log::Error("a runtime stage threw: unknown exception");
         }
     }
+    if (--runningHooks_ > 0) return;
+    for (auto& list : hooks_) std::erase_if(list, [](const Hook& h) { return h.removed; });
+    for (auto& [stage, hook] : addedHooks_) hooks_[static_cast<int>(stage)].push_back(std::move(hook));
+    addedHooks_.clear();
 }
 
 void World::Frame(double realElapsed) {

@@ -105,7 +105,11 @@ public:
     void SetTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
     float TimeScale() const { return time_.timeScale; }
 
+    /// Runs `fn` at `stage` of every frame, after the hooks added before it; returns its id. A hook
+    /// added while hooks run joins once they have finished (the same frame for a later stage). A throw
+    /// out of a hook is logged and the frame goes on.
     int AddHook(Stage stage, std::function<void()> fn);
+    /// Takes the hook away at once, also while hooks run (the running one finishes its call).
     void RemoveHook(int id);
 
     // Services.
@@ -198,8 +202,13 @@ private:
     struct Hook {
         int id;
         std::function<void()> fn;
+        bool removed = false;
     };
+    // Hooks added while hooks run wait in addedHooks_ until the outermost run ends; removed ones are
+    // marked and erased then, so no hook's callable moves or goes away while it runs.
     std::vector<Hook> hooks_[static_cast<int>(Stage::Count)];
+    std::vector<std::pair<Stage, Hook>> addedHooks_;
+    int runningHooks_ = 0;
     int lastHookId_ = 0;
     std::unordered_map<std::type_index, size_t> services_;
     std::vector<std::unique_ptr<Service>> serviceOrder_;
