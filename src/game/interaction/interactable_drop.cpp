@@ -20,7 +20,6 @@ namespace {
 constexpr float kDropRadius = 0.1f;
 constexpr float kSnapTime = 0.25f;
 constexpr float kFallTime = 0.5f;
-constexpr float kTakenScore = 100.0f;
 constexpr float kGroundReach = 100.0f;
 const rt::Vec2 kDown{0, -1};
 
@@ -80,20 +79,22 @@ int Interactable::FindNearestAvailableChildPointInArea(int Index) {
     rt::Node& node = GetNode();
     const rt::Vec3 here = node.Position();
     const rt::Node* myParent = node.Parent();
-    auto score = [&](size_t i) {
+    // Free points score their distance and the object's own point -1, preferred to any other. A point
+    // held by another object (whether this one is a root or still parented elsewhere, as an item taken
+    // over from a hand) and a point that is gone are never chosen, however far the free ones are.
+    float lowest = 0;
+    int result = -1;
+    for (size_t i = 0; i < area->arrayOfPoints.size(); ++i) {
         const rt::Node* p = area->arrayOfPoints[i].Get();
-        if (!p) return kTakenScore;
-        if (p->ChildCount() == 0) return rt::Distance(here, p->Position());
-        if (p == myParent) return -1.0f;  // the object's own point beats any other
-        // Held by another object, whether this object is a root or still parented elsewhere (an item
-        // taken over from a hand): never choose it.
-        return kTakenScore;
-    };
-    float lowest = score(0);
-    int result = lowest == kTakenScore ? -1 : 0;
-    for (size_t i = 1; i < area->arrayOfPoints.size(); ++i) {
-        float s = score(i);
-        if (s < lowest) {
+        if (!p || p->IsBeingDestroyed()) continue;
+        float s = 0;
+        if (p->ChildCount() == 0)
+            s = rt::Distance(here, p->Position());
+        else if (p == myParent)
+            s = -1.0f;
+        else
+            continue;
+        if (result < 0 || s < lowest) {
             lowest = s;
             result = static_cast<int>(i);
         }

@@ -98,6 +98,22 @@ TEST_F(DropTest, AnObjectParentedElsewhereNeverTakesAnOccupiedPoint) {
     EXPECT_EQ(Point(room.tableArea, 1).Child(0), occupant);
 }
 
+// A snap point whose object was destroyed is never chosen, however far the free points are: with P0
+// moved 200 units away, the gone P1 and P2 used to outscore it and the drop went to a missing point.
+TEST_F(DropTest, ASnapPointThatIsGoneIsNeverChosen) {
+    Point(room.tableArea, 0).SetLocalPosition({200, 0, 0});
+    room.world.Destroy(&Point(room.tableArea, 1));
+    room.world.Destroy(&Point(room.tableArea, 2));
+    room.Frame();
+    ASSERT_EQ(room.tableArea->arrayOfPoints[1].Get(), nullptr);
+    Cup().SetPosition({-4, -1.25f, 0});
+    EXPECT_EQ(room.cup->FindNearestAvailableChildPointInArea(0), 0);
+    room.cup->InteractedWith();
+    room.Settle(6);
+    EXPECT_EQ(ParentName(Cup()), "TableArea_P0");
+    EXPECT_FALSE(*ItemMover::stop);
+}
+
 TEST_F(DropTest, AllPointsTakenWithAFloorLineUnderTheFingerLeavesItThere) {
     for (int i = 0; i < 3; ++i) Occupy(Point(room.tableArea, i));
     room.Hold();
