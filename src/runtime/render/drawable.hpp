@@ -60,6 +60,12 @@ public:
     virtual rt::Bounds Bounds() const = 0;
     /// Draws through the renderer's batch. Called only when Bounds() meets the view.
     virtual void Draw(Renderer& renderer, const CameraView& view) = 0;
+    /// Asks the renderer for the textures Draw will need, without drawing (and without waiting): called
+    /// before drawing and for drawables just out of view, when pictures are made in the background.
+    virtual void Prefetch(Renderer& renderer, const CameraView& view) {
+        (void)renderer;
+        (void)view;
+    }
 
     void OnEnable() override;
     void OnDisable() override;

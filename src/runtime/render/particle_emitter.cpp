@@ -168,7 +168,7 @@ void ParticleEmitter::Draw(Renderer& renderer, const CameraView& view) {
         const float hx = half * aspect.x, hy = half * aspect.y;
         const Vec2 corners[4] = {{centre.x - hx, centre.y + hy}, {centre.x + hx, centre.y + hy}, {centre.x + hx, centre.y - hy},
                                  {centre.x - hx, centre.y - hy}};
-        renderer.DrawQuad(tex.texture, corners, 0, 0, 1, 1, ToSdl(c));
+        renderer.DrawQuad(tex, corners, 0, 0, 1, 1, ToSdl(c));
     }
 }
 

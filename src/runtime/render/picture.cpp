@@ -8,6 +8,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "runtime/core/content_hash.hpp"
 #include "runtime/core/file_cache.hpp"
 
 #include "runtime/core/log.hpp"
@@ -133,19 +134,12 @@ Picture::Picture(std::string path, std::string bytes, std::string problem)
         Log::Error("picture '" + path_ + "': " + problem_ + "; drawn as a placeholder");
     } else {
         bytes_ = std::move(bytes);
+        contentHash_ = rt::ContentHash::Of(bytes_);
     }
 }
 
 std::shared_ptr<Picture> Picture::FromMemory(std::string name, std::string bytes) {
     return std::make_shared<Picture>(std::move(name), std::move(bytes));
-}
-
-void Picture::MarkBroken(std::string problem) const {
-    if (format_ == Format::Broken) return;
-    format_ = Format::Broken;
-    problem_ = std::move(problem);
-    bytes_.clear();
-    Log::Error("picture '" + path_ + "': " + problem_ + "; drawn as a placeholder");
 }
 
 std::string PictureCache::Resolve(std::string_view path) { return Cache().Resolve(path); }

@@ -1,9 +1,11 @@
 #pragma once
-// Picture: one picture file (SVG or PNG) as loaded from disk: its bytes, its format and its natural
-// size in the file's own units (1 world unit = 100 of them at pixelsPerUnit 100). A Picture holds no
-// texture: textures belong to one SDL renderer and are made by the Renderer at draw time, rasterised
-// at the pixel size they are drawn at (see Renderer). A missing or broken file still gives a Picture,
-// marked broken, which draws as a magenta/black checker, so callers never have to test for null.
+// Picture: one picture file (SVG or PNG) as loaded from disk: its bytes, its format, its natural
+// size in the file's own units (1 world unit = 100 of them at pixelsPerUnit 100) and a hash of its
+// bytes. A Picture holds no texture: textures belong to one SDL renderer and are made by the Renderer
+// at draw time, rasterised at the pixel size they are drawn at (see Renderer). A missing or broken
+// file still gives a Picture, marked broken, which draws as a magenta/black checker, so callers never
+// have to test for null. A Picture never changes once made, so raster workers read it while the main
+// thread draws; a file that parses but fails to rasterise is remembered by the Renderer instead.
 //
 // PictureCache: loads each path once and hands out the same shared Picture. Load is thread-safe (a
 // loader thread may call it while the main thread draws): it only reads and parses the file.
@@ -16,7 +18,7 @@
 
 namespace rt {
 
-class Picture {
+class Picture : public std::enable_shared_from_this<Picture> {
 public:
     enum class Format { Svg, Png, Broken };
 
@@ -38,10 +40,8 @@ public:
     const std::string& Problem() const { return problem_; }
     /// Unique per Picture made in this process; the key of the renderer's texture cache.
     uint64_t Serial() const { return serial_; }
-
-    /// Marks the picture broken after the fact (the rasteriser could not draw it); logs one error.
-    /// Main thread only (the renderer finds this out while drawing).
-    void MarkBroken(std::string problem) const;
+    /// A hash of the file's bytes: equal files give equal hashes (the key of the picture cache on disk).
+    uint64_t ContentHash() const { return contentHash_; }
 
     /// Why `bytes` would make a broken picture ("SVG file cut short"), or "" with `format` and `size`
     /// set; logs nothing, so a loader can say it in its own words first.
@@ -52,12 +52,12 @@ public:
 
 private:
     std::string path_;
-    // Mutable: a picture that parses but fails to rasterise turns broken while being drawn.
-    mutable std::string bytes_;
-    mutable std::string problem_;
-    mutable Format format_ = Format::Broken;
+    std::string bytes_;
+    std::string problem_;
+    Format format_ = Format::Broken;
     Vec2 size_{100, 100};
     uint64_t serial_ = 0;
+    uint64_t contentHash_ = 0;
 };
 
 class PictureCache {

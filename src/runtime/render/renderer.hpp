@@ -2,17 +2,23 @@
 // Renderer: the world's drawing service. Each frame (Stage::Draw) it clears to the main camera's
 // background colour, culls the DrawList against the camera's view, sorts what is left in the drawing
 // order (DrawsBefore), lets each drawable draw, and then runs the overlay passes (the UI) in their
-// order. Sprite quads that are rectangles in the screen plane (moved, scaled, turned about z, flipped)
-// go to SDL as texture copies, which every SDL backend batches and the software one blits; quads
-// projected from a 3D turn, lines and particles go as triangles, and consecutive triangles with the
-// same texture go to SDL in one SDL_RenderGeometry call. It does not present: the app does.
+// order. It does not present: the app does.
 //
-// Textures: pictures are rasterised for the pixel size they are drawn at. SVG sizes are bucketed in
-// steps of 2^(1/8) (about 9 %) of the natural size, capped at 4096 px a side, so a scaling tween does
-// not re-rasterise every frame; PNGs are decoded once. Textures are cached by (picture, bucket);
-// buckets unused for a while are dropped. A picture that fails logs one line and draws as a
-// magenta/black checker. When SDL reports a lost renderer, ReloadTextures drops every texture and
-// they are made again from the pictures' bytes on the next draw, so no frame shows a hole.
+// Pixel-exact copies. A textured rectangle in the screen plane whose size is within a pixel of its
+// texture's is drawn at the texture's own size with its corner on a whole pixel: crisp, and on the
+// software renderer a plain blit (a fractional rectangle would be truncated by SDL and stretched).
+// Rectangles drawn at another size (a scaling tween, particles) are snapped to whole pixels too, so
+// neighbouring pieces of a sliced picture still meet without a seam.
+//
+// Batches. The software renderer blits copies far faster than it fills triangles, so there every
+// rectangle is an SDL copy. Every other renderer gets geometry: consecutive quads from one texture (an
+// atlas page holds many pictures, see PictureTextures) go to SDL in one SDL_RenderGeometry call. The
+// drawing order is never changed to make batches longer. Quads projected from a 3D turn, lines and
+// particles without a picture are triangles on every renderer.
+//
+// Textures come from PictureTextures, made at the exact size they are drawn at; see there for atlas
+// pages, raster workers, the disk cache and how long a frame waits for pictures. When SDL reports a
+// lost renderer, ReloadTextures drops every texture; they are made again on the next draws.
 //
 // The Renderer does not own the SDL_Renderer (the app's Display, or a test's SoftwareCanvas, does).
 // Helper calls for overlay passes use SDL's pixel coordinates: origin top-left, y down.
@@ -20,30 +26,19 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "runtime/core/event.hpp"
-#include "runtime/core/statics.hpp"
 #include "runtime/render/camera_view.hpp"
 #include "runtime/render/drawable.hpp"
 #include "runtime/render/picture.hpp"
+#include "runtime/render/picture_textures.hpp"
+#include "runtime/render/texture_ref.hpp"
 #include "runtime/render/texture_slot.hpp"
 #include "runtime/scene/world.hpp"
 
 namespace rt {
-
-class Drawable;
-
-/// A texture made for a picture at some pixel size.
-struct TextureRef {
-    SDL_Texture* texture = nullptr;
-    int width = 0;
-    int height = 0;
-    explicit operator bool() const { return texture != nullptr; }
-};
 
 /// Counts of the last frame, for tests and benchmarks.
 struct RenderStats {
@@ -51,11 +46,26 @@ struct RenderStats {
     int drawablesDrawn = 0;
     int geometryCalls = 0;  // SDL calls that drew batched geometry
     int copyCalls = 0;      // rectangles drawn as texture copies
-    int texturesMade = 0;   // rasterisations this frame
+    int exactCopies = 0;    // rectangles drawn at their texture's own size on whole pixels
+    int texturesMade = 0;   // pictures turned into textures this frame
+};
+
+/// One textured rectangle as the Renderer sent it to SDL, for benchmarks that draw the same frame
+/// their own way.
+struct DrawnRectangle {
+    SDL_Texture* texture = nullptr;  // ours: an atlas page or a texture of its own
+    SDL_Rect source{};               // the part of `texture` drawn
+    const Picture* picture = nullptr;
+    int pictureWidth = 0, pictureHeight = 0;  // the size the picture was rasterised at
+    SDL_Rect pictureSource{};                 // `source` within the picture's own pixels
+    SDL_FRect dest{};
+    double angle = 0;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color color{255, 255, 255, 255};
 };
 
 class Renderer : public Service {
-public:
+  public:
     /// Draws `world` through `sdl`, hooking the world's Draw stage.
     Renderer(World& world, SDL_Renderer* sdl);
     ~Renderer() override;
@@ -66,6 +76,13 @@ public:
     /// Output size in pixels (re-read from SDL every frame and by RefreshScreenSize).
     Vec2 ScreenSize() const { return screen_; }
     void RefreshScreenSize();
+    /// Whether rectangles go to SDL as copies (the software renderer) rather than batched geometry.
+    bool PrefersCopies() const { return preferCopies_; }
+    /// Overrides that choice (tests draw the batched path on the software renderer with it).
+    void UseCopies(bool copies) {
+        Flush();
+        preferCopies_ = copies;
+    }
 
     /// The whole draw pass; the Draw-stage hook calls it.
     void DrawFrame();
@@ -73,27 +90,51 @@ public:
     int AddOverlayPass(int order, std::function<void(Renderer&)> pass);
     void RemoveOverlayPass(int id);
 
-    // Textures and drawing helpers (SDL pixel coordinates: origin top-left, y down).
-    /// The texture for `picture` drawn at about pixelWidth x pixelHeight; a checker for broken ones.
+    // Textures (see PictureTextures).
+    PictureTextures& Textures() { return textures_; }
+    /// The texture for `picture` drawn at `drawn` pixels, remembered in `slot`. Empty only while a
+    /// picture is not ready in a frame that does not wait; the checker for broken pictures.
+    TextureRef TextureAtSize(const Picture& picture, Vec2 drawn, TextureSlot& slot) {
+        return textures_.Get(picture, drawn, slot);
+    }
+    /// The same for a picture drawn `scale` screen pixels per picture unit.
+    TextureRef TextureAtScale(const Picture& picture, float scale, TextureSlot& slot) {
+        return textures_.Get(picture, picture.Size() * scale, slot);
+    }
+    /// The texture for `picture` drawn at pixelWidth x pixelHeight, without a slot of its own.
     TextureRef Texture(const Picture& picture, float pixelWidth, float pixelHeight);
-    /// The texture for `picture` rasterised at `scale` screen pixels per picture unit, remembered in
-    /// `slot` so the next call with the same picture and bucket is a pointer check.
-    TextureRef TextureAtScale(const Picture& picture, float scale, TextureSlot& slot);
+    /// Asks for `picture` at `drawn` pixels ahead of drawing it, never waiting.
+    void PrefetchTexture(const Picture& picture, Vec2 drawn, TextureSlot& slot) {
+        textures_.Prefetch(picture, drawn, slot);
+    }
     /// The magenta/black placeholder.
-    TextureRef PlaceholderTexture();
-    void DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dest, Color color = Color::White(),
-                     double angleDegrees = 0, SDL_RendererFlip flip = SDL_FLIP_NONE);
+    TextureRef PlaceholderTexture() { return textures_.Placeholder(); }
+
+    // Drawing helpers (SDL pixel coordinates: origin top-left, y down).
+    void DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& dest,
+                     Color color = Color::White(), double angleDegrees = 0,
+                     SDL_RendererFlip flip = SDL_FLIP_NONE);
     /// Draws `picture` into `dest`, rasterised at the destination's size. Null draws nothing.
     void DrawPicture(const Picture* picture, const SDL_FRect& dest, Color color = Color::White(),
                      double angleDegrees = 0, SDL_RendererFlip flip = SDL_FLIP_NONE);
     void FillRect(const SDL_FRect& rect, Color color);
-    /// Queues triangles (texture may be null); batched with neighbours that use the same texture.
+    /// Queues triangles whose texture coordinates run 0..1 over `texture`'s picture (an empty ref:
+    /// plain colour); batched with neighbours that use the same texture.
+    void DrawGeometry(const TextureRef& texture, const SDL_Vertex* vertices, int vertexCount,
+                      const int* indices, int indexCount);
     void DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-                      int indexCount);
+                      int indexCount) {
+        DrawGeometry(TextureRef::Whole(texture), vertices, vertexCount, indices, indexCount);
+    }
     /// Draws one quad: corners in pixels (bottom-left, bottom-right, top-right, top-left of the
-    /// picture) and the matching texture coordinates u0..u1, v0..v1 (v0 at the top). A textured
-    /// rectangle is copied at once; anything else joins the triangle batch.
-    void DrawQuad(SDL_Texture* texture, const Vec2 corners[4], float u0, float v0, float u1, float v1, SDL_Color color);
+    /// picture) showing the part u0..u1, v0..v1 (v0 at the top) of `texture`'s picture. Rectangles
+    /// are snapped to whole pixels (and to the texture's own size when within a pixel of it).
+    void DrawQuad(const TextureRef& texture, const Vec2 corners[4], float u0, float v0, float u1, float v1,
+                  SDL_Color color);
+    void DrawQuad(SDL_Texture* texture, const Vec2 corners[4], float u0, float v0, float u1, float v1,
+                  SDL_Color color) {
+        DrawQuad(TextureRef::Whole(texture), corners, u0, v0, u1, v1, color);
+    }
     /// Sends the queued geometry to SDL. Helpers that call SDL directly flush first.
     void Flush();
 
@@ -101,24 +142,15 @@ public:
     /// again on next use. Raises textureReset so other owners of textures (text) can do the same.
     void ReloadTextures();
     Event<> textureReset;
-    /// Bumped by ReloadTextures; cached texture pointers from an older generation are stale.
-    uint64_t TextureGeneration() const { return generation_; }
-    size_t TextureCount() const { return textures_.size(); }
+    /// Changes whenever cached texture pointers may be stale (reload, eviction).
+    uint64_t TextureGeneration() const { return textures_.Generation(); }
+    size_t TextureCount() const { return textures_.Count(); }
     const RenderStats& Stats() const { return stats_; }
 
-    /// The largest scale a texture is made at (a picture drawn larger is clamped, with one warning).
-    static constexpr float kMaxDrawScale = 1e4f;
-    /// The bucket of an SVG drawn at `scale` times its natural size: ceil(8 * log2(scale)).
-    static int SizeBucket(float scale);
-    /// The scale a bucket stands for: 2^(bucket / 8).
-    static float BucketScale(int bucket);
+    /// While set, every rectangle sent to SDL is also appended to `out` (benchmarks).
+    void RecordRectangles(std::vector<DrawnRectangle>* out) { record_ = out; }
 
-private:
-    struct CachedTexture {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
-        uint64_t lastUsedFrame = 0;
-    };
+  private:
     struct SortItem {
         DrawOrder key;
         Drawable* drawable;
@@ -129,33 +161,31 @@ private:
         std::function<void(Renderer&)> fn;
         bool removed;
     };
-    CachedTexture& Entry(const Picture& picture, int bucket);
-    void Make(CachedTexture& entry, const Picture& picture, int bucket);
-    void NewGeneration();
-    bool CopyRectangle(SDL_Texture* texture, const Vec2 corners[4], float u0, float v0, float u1, float v1, SDL_Color color);
-    void SweepTextures();
+    bool DrawRectangle(const TextureRef& texture, const Vec2 corners[4], float u0, float v0, float u1,
+                       float v1, SDL_Color color);
+    void AddQuad(SDL_Texture* texture, const Vec2 corners[4], const SDL_FPoint uv[4], SDL_Color color);
+    void UseBatchTexture(SDL_Texture* texture);
     void DrawWorld();
+    void InsertPass(Pass p);
 
     World& world_;
     SDL_Renderer* sdl_;
+    PictureTextures textures_;
     int hook_ = 0;
     Vec2 screen_{1280, 720};
     uint64_t frame_ = 0;
-    uint64_t generation_ = 1;
-    std::map<std::pair<uint64_t, int>, CachedTexture> textures_;
-    CachedTexture placeholder_;
-    void InsertPass(Pass p);
+    bool preferCopies_ = true;
     std::vector<Pass> passes_;
     std::vector<Pass> addedPasses_;
     bool runningPasses_ = false;
     int lastPassId_ = 0;
     std::vector<SortItem> visible_;
-    static ClassStatic<uint64_t> lastGeneration_;
+    std::vector<Drawable*> unseen_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
     RenderStats stats_;
-    std::set<uint64_t> scaleWarned_;  // pictures already warned about an absurd scale
+    std::vector<DrawnRectangle>* record_ = nullptr;
 };
 
 }  // namespace rt

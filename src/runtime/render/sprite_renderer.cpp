@@ -62,14 +62,25 @@ rt::Bounds SpriteRenderer::Bounds() const {
     return b;
 }
 
+Vec2 SpriteRenderer::PicturePixels(const CameraView& view) const {
+    // The on-screen size the scale gives, not the projected one, so a card turning about y keeps its
+    // texture instead of rasterising again through the turn. Sliced sprites scale their picture only
+    // by the node's scale: the borders keep their size and the middle stretches.
+    const Mat4& m = GetNode().LocalToWorld();
+    const float k = view.PixelsPerUnit() / (pixelsPerUnit > 1e-6f ? pixelsPerUnit : 1e-6f);
+    const Vec2 nat = picture->Size();
+    return {nat.x * ColumnLength(m, 0) * k, nat.y * ColumnLength(m, 1) * k};
+}
+
+void SpriteRenderer::Prefetch(Renderer& renderer, const CameraView& view) {
+    if (picture && color.a > 0.0f) renderer.PrefetchTexture(*picture, PicturePixels(view), slot_);
+}
+
 void SpriteRenderer::Draw(Renderer& renderer, const CameraView& view) {
     if (!picture || color.a <= 0.0f) return;
     const Mat4& m = GetNode().LocalToWorld();
     const float ppu = pixelsPerUnit > 1e-6f ? pixelsPerUnit : 1e-6f;
-    // Rasterise for the on-screen size the scale gives, not the projected one, so a card turning
-    // about y keeps its texture instead of re-rasterising through the turn.
-    const float scale = std::max(ColumnLength(m, 0), ColumnLength(m, 1)) * view.PixelsPerUnit() / ppu;
-    TextureRef tex = renderer.TextureAtScale(*picture, scale, slot_);
+    const TextureRef tex = renderer.TextureAtSize(*picture, PicturePixels(view), slot_);
     if (!tex) return;
     const SDL_Color col = ToSdl(color);
     const Vec2 s = LocalSize();
@@ -79,7 +90,7 @@ void SpriteRenderer::Draw(Renderer& renderer, const CameraView& view) {
 
     if (drawMode != kSliced || picture->IsBroken()) {
         const Vec2 corners[4] = {project(x0, y0), project(x0 + s.x, y0), project(x0 + s.x, y0 + s.y), project(x0, y0 + s.y)};
-        renderer.DrawQuad(tex.texture, corners, 0, 0, 1, 1, col);
+        renderer.DrawQuad(tex, corners, 0, 0, 1, 1, col);
         return;
     }
 
@@ -97,7 +108,7 @@ void SpriteRenderer::Draw(Renderer& renderer, const CameraView& view) {
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
             const Vec2 corners[4] = {project(xs[i], ys[j]), project(xs[i + 1], ys[j]), project(xs[i + 1], ys[j + 1]),
                                      project(xs[i], ys[j + 1])};
-            renderer.DrawQuad(tex.texture, corners, us[i], vs[j + 1], us[i + 1], vs[j], col);
+            renderer.DrawQuad(tex, corners, us[i], vs[j + 1], us[i + 1], vs[j], col);
         }
 }
 

@@ -46,10 +46,13 @@ public:
     /// World box of the drawn quad; empty when disabled, inactive or without a picture.
     rt::Bounds Bounds() const override;
     void Draw(Renderer& renderer, const CameraView& view) override;
+    void Prefetch(Renderer& renderer, const CameraView& view) override;
 
     static void Describe(KindBuilder<SpriteRenderer>& k);
 
 private:
+    /// The picture's size on screen in pixels (for a sliced sprite: of its borders' scale).
+    Vec2 PicturePixels(const CameraView& view) const;
     TextureSlot slot_;
 };
 

@@ -36,17 +36,17 @@ void UiGraphic::OnDisable() {
     layoutPass_ = 0;
 }
 
-void UiGraphic::DrawLocalQuad(Renderer& renderer, UiService& ui, SDL_Texture* texture, const Rect& r, float u0,
+void UiGraphic::DrawLocalQuad(Renderer& renderer, UiService& ui, const TextureRef& texture, const Rect& r, float u0,
                               float v0, float u1, float v1, SDL_Color color) const {
     const Mat4& m = GetNode().LocalToWorld();
     const Vec2 local[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
     Vec2 corners[4];
     for (int i = 0; i < 4; ++i) corners[i] = ui.ToSdl(m.TransformPoint({local[i].x, local[i].y, 0}).xy());
-    // The renderer sends upright rectangles as copies (crisp, and fast on the software renderer).
+    // The renderer snaps upright rectangles to whole pixels, at the texture's own size when it can.
     renderer.DrawQuad(texture, corners, u0, v0, u1, v1, color);
 }
 
-void UiGraphic::DrawLocalTriangles(Renderer& renderer, UiService& ui, SDL_Texture* texture, const Vec2* points,
+void UiGraphic::DrawLocalTriangles(Renderer& renderer, UiService& ui, const TextureRef& texture, const Vec2* points,
                                    const Vec2* uvs, int count, const int* indices, int indexCount,
                                    SDL_Color color) const {
     constexpr int kMax = 64;

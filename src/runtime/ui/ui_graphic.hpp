@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "runtime/core/math.hpp"
+#include "runtime/render/texture_ref.hpp"
 #include "runtime/scene/component.hpp"
 #include "runtime/scene/registry.hpp"
 
@@ -47,11 +48,11 @@ protected:
     /// The colour to draw with: colour times tint.
     Color DrawColor() const;
     /// Queues the part `local` of the node's space, showing the part u0..u1 (left to right), v0..v1
-    /// (top to bottom) of `texture` (null: a plain colour).
-    void DrawLocalQuad(Renderer& renderer, UiService& ui, SDL_Texture* texture, const Rect& local, float u0, float v0,
-                       float u1, float v1, SDL_Color color) const;
+    /// (top to bottom) of `texture`'s picture (an empty ref: a plain colour).
+    void DrawLocalQuad(Renderer& renderer, UiService& ui, const TextureRef& texture, const Rect& local, float u0,
+                       float v0, float u1, float v1, SDL_Color color) const;
     /// Queues triangles given in the node's space, with their texture coordinates.
-    void DrawLocalTriangles(Renderer& renderer, UiService& ui, SDL_Texture* texture, const Vec2* points,
+    void DrawLocalTriangles(Renderer& renderer, UiService& ui, const TextureRef& texture, const Vec2* points,
                             const Vec2* uvs, int count, const int* indices, int indexCount, SDL_Color color) const;
 
 private:

@@ -62,9 +62,9 @@ void UiImage::Draw(Renderer& renderer, UiService& ui) {
     const Vec2 axis = AxisScale(GetNode());
     if (preserveAspect && pic && type != ImageType::Sliced) r = FitAspect(r, natural);
 
-    SDL_Texture* tex = nullptr;
-    auto textureAt = [&](float pixelsPerPictureUnit) {
-        if (pic) tex = renderer.TextureAtScale(*pic, std::max(pixelsPerPictureUnit, 1e-3f), slot_).texture;
+    TextureRef tex;
+    auto textureAt = [&](Vec2 pixels) {
+        if (pic) tex = renderer.TextureAtSize(*pic, pixels, slot_);
     };
 
     if (type == ImageType::Sliced && pic) {
@@ -81,7 +81,7 @@ void UiImage::Draw(Renderer& renderer, UiService& ui) {
             b *= s;
             t *= s;
         }
-        textureAt(std::max(axis.x, axis.y) * k);
+        textureAt({natural.x * axis.x * k, natural.y * axis.y * k});
         const float xs[4] = {r.x, r.x + l, r.x + r.w - rr, r.x + r.w};
         const float ys[4] = {r.y, r.y + b, r.y + r.h - t, r.y + r.h};
         const float us[4] = {0, sliceBorderMin.x / natural.x, 1 - sliceBorderMax.x / natural.x, 1};
@@ -96,7 +96,7 @@ void UiImage::Draw(Renderer& renderer, UiService& ui) {
         return;
     }
 
-    textureAt(std::max(r.w * axis.x / natural.x, r.h * axis.y / natural.y));
+    textureAt({r.w * axis.x, r.h * axis.y});
     if (type != ImageType::Filled) {
         DrawLocalQuad(renderer, ui, tex, r, 0, 0, 1, 1, col);
         return;

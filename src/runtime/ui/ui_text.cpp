@@ -102,7 +102,8 @@ void UiText::Draw(Renderer& renderer, UiService& ui) {
     // Whole pixels keep small text sharp.
     x = std::round(x * sx) / sx;
     y = std::round(y * sy) / sy;
-    DrawLocalQuad(renderer, ui, texture_, Rect{x, y, w, h}, 0, 0, 1, 1, col);
+    const TextureRef tex{texture_, 0, 0, texW_, texH_, texW_, texH_};
+    DrawLocalQuad(renderer, ui, tex, Rect{x, y, w, h}, 0, 0, 1, 1, col);
 }
 
 void UiText::Describe(KindBuilder<UiText>& k) {

@@ -97,42 +97,6 @@ TEST(PictureCache, ThreadsLoadingTheSamePathShareOnePicture) {
     PictureCache::Clear();
 }
 
-TEST(SizeBuckets, StepByAnEighthOfAnOctave) {
-    const struct {
-        float scale;
-        int bucket;
-    } cases[] = {{1.0f, 0}, {1.05f, 1}, {1.0905f, 1}, {1.1f, 2}, {2.0f, 8}, {0.5f, -8}, {0.72f, -3}, {3.0f, 13}};
-    for (const auto& c : cases) {
-        EXPECT_EQ(Renderer::SizeBucket(c.scale), c.bucket) << c.scale;
-        // The bucket always holds the asked-for size: never rasterised smaller than drawn.
-        EXPECT_GE(Renderer::BucketScale(c.bucket) * 1.0001f, c.scale) << c.scale;
-        EXPECT_LT(Renderer::BucketScale(c.bucket), c.scale * 1.0906f) << c.scale;
-    }
-}
-
-TEST_F(RenderTest, TexturesAreMadeAtTheDrawnSizeAndReusedWithinABucket) {
-    Renderer& r = UseCanvas(64, 64);
-    auto p = FlatPicture("flat", "#ff0000", 100, 50);
-    TextureSlot slot;
-    TextureRef a = r.TextureAtScale(*p, 1.0f, slot);
-    ASSERT_TRUE(a);
-    EXPECT_EQ(a.width, 100);
-    EXPECT_EQ(a.height, 50);
-    EXPECT_EQ(r.TextureAtScale(*p, 0.95f, slot).texture, a.texture) << "same bucket, same texture";
-    TextureRef twice = r.TextureAtScale(*p, 2.0f, slot);
-    EXPECT_NE(twice.texture, a.texture);
-    EXPECT_EQ(twice.width, 200);
-    EXPECT_EQ(r.TextureCount(), 2u);
-    // Huge scales stop at 4096 pixels a side.
-    TextureRef huge = r.TextureAtScale(*p, 100.0f, slot);
-    EXPECT_LE(huge.width, 4096);
-    EXPECT_GT(huge.width, 3700);
-    // A fresh slot finds the cached texture without making another.
-    TextureSlot other;
-    EXPECT_EQ(r.TextureAtScale(*p, 1.0f, other).texture, a.texture);
-    EXPECT_EQ(r.TextureCount(), 3u);
-}
-
 // A scale set while the game runs (a tween, a script) that is absurd or infinite is drawn at the
 // largest texture, with one warning for the picture however many frames it stays that way.
 TEST_F(RenderTest, AbsurdScalesAtRunTimeAreClampedWithOneWarning) {
@@ -146,7 +110,6 @@ TEST_F(RenderTest, AbsurdScalesAtRunTimeAreClampedWithOneWarning) {
     }
     EXPECT_EQ(log.Texts(), std::vector<std::string>{"picture 'flat' is drawn at inf times its size; its texture "
                                                     "is made at 1e+04 at most"});
-    EXPECT_GE(Renderer::SizeBucket(std::numeric_limits<float>::infinity()), Renderer::SizeBucket(1e4f));
 }
 
 TEST_F(RenderTest, ReloadDropsTexturesAndRemakesThemOnNextUse) {
@@ -184,7 +147,7 @@ TEST_F(RenderTest, BrokenPicturesDrawAsACheckerAndNeverCrash) {
     EXPECT_TRUE(colours.count("0,0,0")) << "black cells";
 }
 
-TEST_F(RenderTest, PictureThatFailsToDecodeTurnsIntoThePlaceholder) {
+TEST_F(RenderTest, PictureThatFailsToDecodeDrawsAsThePlaceholderAtEverySize) {
     Renderer& r = UseCanvas(32, 32);
     LogCapture log;
     // A PNG whose header is sound (so it loads) but whose image data is garbage.
@@ -193,12 +156,15 @@ TEST_F(RenderTest, PictureThatFailsToDecodeTurnsIntoThePlaceholder) {
     ASSERT_FALSE(p->IsBroken()) << p->Problem();
     TextureSlot slot;
     TextureRef t = r.TextureAtScale(*p, 1.0f, slot);
-    EXPECT_TRUE(p->IsBroken());
     EXPECT_EQ(t.texture, r.PlaceholderTexture().texture);
+    EXPECT_FALSE(p->IsBroken()) << "the renderer remembers the failure; the picture stays as it was loaded";
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].text.rfind("picture 'art/garbled.png': SDL_image could not read it (", 0), 0u) << log.Lines()[0].text;
-    r.TextureAtScale(*p, 1.0f, slot);
-    EXPECT_EQ(log.Lines().size(), 1u) << "logged once";
+    EXPECT_EQ(log.Lines()[0].text.rfind("picture 'art/garbled.png': SDL_image could not read it (", 0), 0u)
+        << log.Lines()[0].text;
+    TextureSlot other;
+    EXPECT_EQ(r.TextureAtScale(*p, 1.0f, slot).texture, r.PlaceholderTexture().texture);
+    EXPECT_EQ(r.TextureAtScale(*p, 3.0f, other).texture, r.PlaceholderTexture().texture);
+    EXPECT_EQ(log.Lines().size(), 1u) << "logged once, not once per size";
 }
 
 TEST_F(RenderTest, PngPicturesDrawAtTheirOwnPixels) {
