@@ -1,10 +1,11 @@
 // The living room's costs, as a child's phone would feel them.
 //  - A whole headless frame of the scene at 1280 x 720 (logic, input, tweens, the UI and the drawing on
-//    the software renderer), beside a bare loop that clears the screen and SDL_RenderCopy's the very
-//    same textures to the very same rectangles, in the same order. The ratio is what the game and the
-//    runtime add on top of SDL drawing the same picture. Goal: 1.1 or less.
-//  - The same frame while a toy is carried across the room (the pick-up tilt, its sparkles and the
-//    drag), against the same bare loop.
+//    the software renderer), beside the limit SDL sets for the same frame: a bare loop that clears the
+//    screen and copies each picture our frame drew, from a texture of its own at its own size, to the
+//    same whole-pixel rectangle, in the same order. The ratio is what the game and the runtime add on
+//    top of SDL drawing that picture. Goal: 1.1 or less.
+//  - The same while a toy is carried across the room (the pick-up tilt, its sparkles and the drag),
+//    against the bare loop of that very frame.
 //  - `play` started as a child, the way a player starts it: the time to the first frame of the menu
 //    (goal: under 300 ms) and the peak memory of the menu and of the living room (goal: under 120 MB),
 //    read from the kernel's accounting of the finished child.
@@ -20,7 +21,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/core/core_registration.hpp"
@@ -32,14 +35,9 @@
 #include "runtime/input/input_service.hpp"
 #include "runtime/render/camera.hpp"
 #include "runtime/render/camera_view.hpp"
-#include "runtime/render/draw_list.hpp"
+#include "runtime/render/picture_rasteriser.hpp"
 #include "runtime/render/renderer.hpp"
-#include "runtime/render/sprite_renderer.hpp"
-#include "runtime/render/texture_slot.hpp"
 #include "runtime/scene/node.hpp"
-#include "runtime/ui/ui_image.hpp"
-#include "runtime/ui/ui_rect.hpp"
-#include "runtime/ui/ui_service.hpp"
 #include "scene/allocation_counter.hpp"
 #include "scene/ours_over_bare.hpp"
 
@@ -52,10 +50,10 @@ std::string TempFile(const std::string& name) {
     return (std::filesystem::temp_directory_path() / ("playhouse_livingroom_bench_" + name)).string();
 }
 
-// The living room in a headless app, past its entry curtain, and the bare loop's list of copies taken
-// from what the frame drew.
+// The living room in a headless app, past its entry curtain. Each of our frames records the rectangles
+// it sent to SDL; the bare loop draws those with textures of its own.
 class Room {
-public:
+  public:
     Room() {
         rt::AppOptions o;
         o.headless = true;
@@ -73,26 +71,68 @@ public:
         rt::World& w = app_->GetWorld();
         if (!rt::SceneManager::Find(w)->LoadSceneNow("LivingRoom")) std::abort();
         renderer_ = w.FindService<rt::Renderer>();
+        drawn_.reserve(256);
+        renderer_->RecordRectangles(&drawn_);
         for (int i = 0; i < 150; ++i) Frame();  // the entry curtain lifts at 1.5 s; every texture is made
-        TakeCopies();
+        PrepareBare();
+    }
+    ~Room() {
+        renderer_->RecordRectangles(nullptr);
+        for (auto& [key, t] : bareTextures_) SDL_DestroyTexture(t);
     }
 
     rt::World& World() { return app_->GetWorld(); }
 
     void Frame() {
+        drawn_.clear();
         World().Frame(kDt);
         SDL_RenderFlush(renderer_->Sdl());
+    }
+
+    /// The bare loop's textures for what the last frame drew (a new picture or size is rare once the
+    /// room is running, and made here, outside the timing).
+    void PrepareBare() {
+        bare_.clear();
+        for (const rt::DrawnRectangle& d : drawn_) {
+            SDL_Texture* texture = d.texture;  // texts and other textures of their own are used as they are
+            SDL_Rect source = d.source;
+            if (d.picture) {
+                SDL_Texture*& own = bareTextures_[{d.picture, d.pictureWidth, d.pictureHeight}];
+                if (!own) {
+                    const rt::PixelImage image =
+                        rt::PictureRasteriser::Rasterise(*d.picture, d.pictureWidth, d.pictureHeight).image;
+                    own = SDL_CreateTexture(renderer_->Sdl(), SDL_PIXELFORMAT_ARGB8888,
+                                            SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+                    SDL_UpdateTexture(own, nullptr, image.pixels.data(), image.width * 4);
+                    SDL_SetTextureBlendMode(own, SDL_BLENDMODE_BLEND);
+                }
+                texture = own;
+                source = d.pictureSource;
+            }
+            bare_.push_back({texture, source, d});
+        }
     }
 
     void BareFrame() {
         SDL_Renderer* r = renderer_->Sdl();
         SDL_SetRenderDrawColor(r, 199, 233, 251, 255);
         SDL_RenderClear(r);
-        for (const Copy& c : copies_) SDL_RenderCopyF(r, c.texture, nullptr, &c.dest);
+        for (const Bare& b : bare_) {
+            SDL_SetTextureColorMod(b.texture, b.drawn.color.r, b.drawn.color.g, b.drawn.color.b);
+            SDL_SetTextureAlphaMod(b.texture, b.drawn.color.a);
+            if (b.drawn.angle == 0 && b.drawn.flip == SDL_FLIP_NONE) {
+                const SDL_Rect dest{static_cast<int>(b.drawn.dest.x), static_cast<int>(b.drawn.dest.y),
+                                    static_cast<int>(b.drawn.dest.w), static_cast<int>(b.drawn.dest.h)};
+                SDL_RenderCopy(r, b.texture, &b.source, &dest);
+            } else {
+                SDL_RenderCopyExF(r, b.texture, &b.source, &b.drawn.dest, b.drawn.angle, nullptr,
+                                  b.drawn.flip);
+            }
+        }
         SDL_RenderFlush(r);
     }
 
-    size_t CopyCount() const { return copies_.size(); }
+    size_t CopyCount() const { return bare_.size(); }
     const rt::RenderStats& Stats() const { return renderer_->Stats(); }
 
     /// A finger on the duck, then carried in a slow circle: one move event a frame.
@@ -106,10 +146,11 @@ public:
         Touch(SDL_FINGERMOTION, 1.0f + 3.0f * std::cos(angle_), 0.5f + 2.0f * std::sin(angle_));
     }
 
-private:
-    struct Copy {
+  private:
+    struct Bare {
         SDL_Texture* texture;
-        SDL_FRect dest;
+        SDL_Rect source;
+        rt::DrawnRectangle drawn;
     };
 
     void Touch(Uint32 type, float x, float y) {
@@ -123,41 +164,11 @@ private:
         rt::InputService::Of(World()).HandleEvent(e);
     }
 
-    void TakeCopies() {
-        rt::World& w = World();
-        rt::Camera* camera = rt::Camera::Main(w);
-        const rt::CameraView view(*camera, renderer_->ScreenSize());
-        std::vector<rt::Drawable*> order = rt::DrawList::Of(w).Drawables();
-        rt::DrawList::SortForDrawing(order);
-        for (rt::Drawable* d : order) {
-            auto* s = dynamic_cast<rt::SpriteRenderer*>(d);
-            if (!s || !s->picture || !s->Enabled() || !s->GetNode().ActiveInHierarchy() || !view.Sees(s->Bounds())) continue;
-            rt::Vec3 c[4];
-            s->WorldCorners(c);
-            const rt::Vec2 tl = view.ToPixel(c[3]), br = view.ToPixel(c[1]);
-            const rt::Vec3 ls = s->GetNode().LossyScale();
-            const float scale = std::max(std::fabs(ls.x), std::fabs(ls.y)) * view.PixelsPerUnit() / s->pixelsPerUnit;
-            rt::TextureSlot slot;
-            copies_.push_back({renderer_->TextureAtScale(*s->picture, scale, slot).texture, {tl.x, tl.y, br.x - tl.x, br.y - tl.y}});
-        }
-        // The UI draws last: the pictures it shows (the settings button; the covers are clear or hidden).
-        for (rt::UiGraphic* g : rt::UiService::Of(w).DrawList()) {
-            auto* image = dynamic_cast<rt::UiImage*>(g);
-            if (!image || !image->ShownPicture() || !image->GetNode().ActiveInHierarchy()) continue;
-            auto* rect = image->GetNode().GetComponent<rt::UiRect>();
-            if (!rect) continue;
-            const rt::Rect sr = rect->ScreenRect();
-            if (sr.w <= 0 || sr.h <= 0) continue;
-            rt::TextureSlot slot;
-            const float scale = sr.w / image->ShownPicture()->Size().x;
-            copies_.push_back({renderer_->TextureAtScale(*image->ShownPicture(), scale, slot).texture,
-                               {sr.x, static_cast<float>(kHeight) - sr.y - sr.h, sr.w, sr.h}});
-        }
-    }
-
     std::unique_ptr<rt::App> app_;
     rt::Renderer* renderer_ = nullptr;
-    std::vector<Copy> copies_;
+    std::vector<rt::DrawnRectangle> drawn_;
+    std::vector<Bare> bare_;
+    std::map<std::tuple<const rt::Picture*, int, int>, SDL_Texture*> bareTextures_;
     float angle_ = 0;
 };
 
@@ -166,41 +177,38 @@ Room& TheRoom() {
     return room;
 }
 
-void BM_RoomFrame(benchmark::State& state) {
-    Room& room = TheRoom();
-    const uint64_t before = bench::AllocationCount();
-    for (auto _ : state) room.Frame();
-    const uint64_t allocations = bench::AllocationCount() - before;  // read before the counters allocate
-    state.counters["drawn"] = room.Stats().drawablesDrawn;
-    // C++ heap allocations per steady frame (SDL's own mallocs are not counted).
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-}
-BENCHMARK(BM_RoomFrame)->Unit(benchmark::kMillisecond);
-
-void BM_RoomBareCopyLoop(benchmark::State& state) {
-    Room& room = TheRoom();
-    for (auto _ : state) room.BareFrame();
-    state.counters["copies"] = static_cast<double>(room.CopyCount());
-}
-BENCHMARK(BM_RoomBareCopyLoop)->Unit(benchmark::kMillisecond);
-
-// Both in one run, interleaved so that clock and cache drift hit them alike; `ratio` is ours / bare.
-void BM_RoomFrameOverBareLoop(benchmark::State& state) {
-    Room& room = TheRoom();
+// Ours and the bare loop of the same frame, interleaved so that clock and cache drift hit them alike;
+// `ratio` is ours / bare. Allocations are C++ heap allocations of our frames (SDL's own mallocs are
+// not counted), read before the counters allocate.
+void TimeRoom(benchmark::State& state, Room& room, bool carrying) {
+    uint64_t allocations = 0;
     bench::TimeOursOverBare(
-        state, [&] { room.Frame(); }, [&] { room.BareFrame(); });
+        state,
+        [&] {
+            const uint64_t before = bench::AllocationCount();
+            if (carrying) room.CarryStep();
+            room.Frame();
+            allocations += bench::AllocationCount() - before;
+        },
+        [&] { room.PrepareBare(); }, [&] { room.BareFrame(); });
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["copies"] = static_cast<double>(room.CopyCount());
+    state.counters["exact_copies"] = room.Stats().exactCopies;
 }
-BENCHMARK(BM_RoomFrameOverBareLoop)->Unit(benchmark::kMillisecond);
 
-// A toy carried round and round: its tilt, its sparkles and one drag step a frame, against the bare
-// loop of the resting room (the carried toy is one more copy in either).
-void BM_RoomFrameCarryingAToyOverBareLoop(benchmark::State& state) {
+void BM_RoomFrameOverBare(benchmark::State& state) {
+    TimeRoom(state, TheRoom(), false);
+}
+BENCHMARK(BM_RoomFrameOverBare)->Unit(benchmark::kMillisecond);
+
+// A toy carried round and round: its tilt, its sparkles and one drag step a frame.
+void BM_RoomFrameCarryingAToyOverBare(benchmark::State& state) {
     Room& room = TheRoom();
     room.PressDuck();
-    bench::TimeOursOverBare(
-        state, [&] { room.CarryStep(); room.Frame(); }, [&] { room.BareFrame(); });
+    TimeRoom(state, room, true);
 }
-BENCHMARK(BM_RoomFrameCarryingAToyOverBareLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomFrameCarryingAToyOverBare)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------------------------------
 // `play` from outside: fork, exec, wait4. The wall time runs from before the fork to the child's exit;
@@ -254,14 +262,15 @@ void ReportRuns(benchmark::State& state, const std::vector<std::string>& args) {
 // `play --headless --scene MainMenu --frames 1`: SDL and the renderer up, the runtime installed, the
 // menu scene loaded with its pictures rasterised, one frame drawn, and the way out.
 void BM_PlayStartToFirstMenuFrame(benchmark::State& state) {
-    ReportRuns(state, {"--headless", "--scene", "MainMenu", "--frames", "1", "--prefs", TempFile("menu_prefs.txt")});
+    ReportRuns(state,
+               {"--headless", "--scene", "MainMenu", "--frames", "1", "--prefs", TempFile("menu_prefs.txt")});
 }
 BENCHMARK(BM_PlayStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Ten seconds of the living room on a phone-sized screen, the largest this game draws at.
 void BM_PlayLivingRoomTenSecondsPhone(benchmark::State& state) {
-    ReportRuns(state, {"--headless", "--scene", "LivingRoom", "--frames", "600", "--size", "2400x1080", "--prefs",
-                       TempFile("room_prefs.txt")});
+    ReportRuns(state, {"--headless", "--scene", "LivingRoom", "--frames", "600", "--size", "2400x1080",
+                       "--prefs", TempFile("room_prefs.txt")});
 }
 BENCHMARK(BM_PlayLivingRoomTenSecondsPhone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,51 +1,141 @@
-// Drawing cost. One headless frame of 2,000 sprites from 50 SVG pictures, measured beside a bare loop
-// that clears and SDL_RenderCopy's the very same textures at the very same places on the same
-// software renderer, so the ratio shows what our sorting, culling and batching cost on top of SDL.
-// And the time to load, rasterise and cache 100 SVG pictures.
+// Drawing cost against the limit SDL sets, and the cost of making pictures.
+//  - BM_SpritesOverBare/N: the standard sprite scene (see sprite_scene.hpp) on the software renderer,
+//    our frame against the bare loop of each picture copied at its own size to whole pixels.
+//    Goal: ratio 1.1 or less at 500, 2,000 and 8,000 sprites.
+//  - BM_GlSpritesOverBare/N: the same on the OpenGL renderer of a window, when there is a display
+//    (bench/run --xvfb gives one); skipped without. Every frame ends by reading one pixel back, so the
+//    GPU's work is inside the timing. Goal: ratio 0.8 or less at 2,000 and 8,000 (batched beats a
+//    copy per sprite).
+//  - BM_RasteriseAndCache100Svg: loading, rasterising and uploading 100 SVG pictures.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "runtime/core/random.hpp"
-#include "scene/allocation_counter.hpp"
-#include "scene/ours_over_bare.hpp"
-#include "runtime/render/camera.hpp"
-#include "runtime/render/draw_list.hpp"
+#include "render/sprite_scene.hpp"
 #include "runtime/render/picture.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/render/software_canvas.hpp"
-#include "runtime/render/sprite_renderer.hpp"
-#include "runtime/scene/node.hpp"
-#include "runtime/scene/world.hpp"
+#include "scene/allocation_counter.hpp"
+#include "scene/ours_over_bare.hpp"
 
 namespace {
 
-constexpr int kScreenW = 1280, kScreenH = 720;
-
-// A picture in the game's style: a rounded body with an outline, a highlight and an eye or two.
-std::string MakeSvg(int i, int w, int h) {
-    static const char* fills[] = {"#e85d5d", "#f2a93b", "#f7d84a", "#6cc46c", "#4fa3e0", "#8f6ad8", "#e57ab8", "#8b5a3c"};
-    const char* fill = fills[i % 8];
-    std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
-                    std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\">";
-    s += "<rect x=\"4\" y=\"4\" width=\"" + std::to_string(w - 8) + "\" height=\"" + std::to_string(h - 8) +
-         "\" rx=\"18\" fill=\"" + fill + "\" stroke=\"#00000055\" stroke-width=\"4\"/>";
-    s += "<ellipse cx=\"" + std::to_string(w / 3) + "\" cy=\"" + std::to_string(h / 4) + "\" rx=\"" + std::to_string(w / 6) +
-         "\" ry=\"" + std::to_string(h / 10) + "\" fill=\"#ffffff\" opacity=\"0.3\"/>";
-    s += "<circle cx=\"" + std::to_string(w / 2) + "\" cy=\"" + std::to_string(h / 2) + "\" r=\"" + std::to_string(h / 8) +
-         "\" fill=\"#222\"/>";
-    s += "<path d=\"M 10 " + std::to_string(h - 20) + " Q " + std::to_string(w / 2) + " " + std::to_string(h - 4 - i % 10) + " " +
-         std::to_string(w - 10) + " " + std::to_string(h - 20) + "\" stroke=\"#333\" stroke-width=\"5\" fill=\"none\" stroke-linecap=\"round\"/>";
-    return s + "</svg>";
+// SDL's video, on the window system when there is one (for the OpenGL benchmarks), else its dummy
+// driver; the software canvas needs neither.
+struct SdlVideo {
+    SdlVideo() {
+        const char* display = std::getenv("DISPLAY");
+        if (display && *display)
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+        else
+            setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SDL_Init(SDL_INIT_VIDEO);
+    }
+    ~SdlVideo() { SDL_Quit(); }
+};
+void Video() {
+    static SdlVideo video;
 }
+
+// A 1280 x 720 window drawn by SDL's OpenGL renderer without vsync; Sdl() is null when there is no
+// display or no OpenGL.
+class GlWindow {
+  public:
+    GlWindow() {
+        Video();
+        if (std::strcmp(SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "", "x11") != 0) return;
+        int driver = -1;
+        for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+            SDL_RendererInfo info;
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "opengl") == 0) driver = i;
+        }
+        if (driver < 0) return;
+        window_ = SDL_CreateWindow("bench", 0, 0, bench::kSceneWidth, bench::kSceneHeight, SDL_WINDOW_SHOWN);
+        if (window_) renderer_ = SDL_CreateRenderer(window_, driver, SDL_RENDERER_ACCELERATED);
+    }
+    ~GlWindow() {
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (window_) SDL_DestroyWindow(window_);
+    }
+    SDL_Renderer* Sdl() const { return renderer_; }
+    /// Waits for the GPU: reading a pixel back cannot finish before every queued draw has.
+    void Finish() const {
+        Uint32 pixel = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    }
+
+  private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+};
+
+GlWindow& Gl() {
+    static GlWindow gl;
+    return gl;
+}
+
+rt::SoftwareCanvas& Canvas() {
+    Video();
+    static rt::SoftwareCanvas canvas(bench::kSceneWidth, bench::kSceneHeight);
+    return canvas;
+}
+
+// One scene per renderer and size, made on first use and kept for the program's life.
+bench::SpriteScene& Scene(SDL_Renderer* sdl, int count) {
+    static std::map<std::pair<SDL_Renderer*, int>, std::unique_ptr<bench::SpriteScene>> scenes;
+    auto& s = scenes[{sdl, count}];
+    if (!s) s = std::make_unique<bench::SpriteScene>(sdl, count);
+    return *s;
+}
+
+// Our frame against the bare loop; `finish` ends each of them (waiting for the GPU, where there is one).
+// Allocations are C++ heap allocations of our frames (SDL's own mallocs are not counted), read before
+// the counters allocate.
+template <class Finish>
+void TimeScene(benchmark::State& state, bench::SpriteScene& scene, Finish&& finish) {
+    uint64_t allocations = 0;
+    bench::TimeOursOverBare(
+        state,
+        [&] {
+            const uint64_t before = bench::AllocationCount();
+            scene.OurFrame();
+            allocations += bench::AllocationCount() - before;
+            finish();
+        },
+        [&] {
+            scene.BareFrame();
+            finish();
+        });
+    const rt::RenderStats& stats = scene.Renderer().Stats();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["sdl_calls"] = stats.copyCalls + stats.geometryCalls;
+}
+
+void BM_SpritesOverBare(benchmark::State& state) {
+    TimeScene(state, Scene(Canvas().Sdl(), static_cast<int>(state.range(0))), [] {});
+}
+BENCHMARK(BM_SpritesOverBare)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+void BM_GlSpritesOverBare(benchmark::State& state) {
+    GlWindow& gl = Gl();
+    if (!gl.Sdl()) {
+        state.SkipWithError("no display with OpenGL (run bench/run --xvfb)");
+        return;
+    }
+    TimeScene(state, Scene(gl.Sdl(), static_cast<int>(state.range(0))), [&] { gl.Finish(); });
+}
+BENCHMARK(BM_GlSpritesOverBare)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 // Writes `count` pictures into a fresh temporary folder and returns their paths.
 std::vector<std::string> WritePictures(const std::string& tag, int count) {
@@ -54,120 +144,11 @@ std::vector<std::string> WritePictures(const std::string& tag, int count) {
     std::vector<std::string> paths;
     for (int i = 0; i < count; ++i) {
         const std::string path = (dir / ("picture_" + std::to_string(i) + ".svg")).string();
-        std::ofstream(path) << MakeSvg(i, 80 + (i * 37) % 140, 80 + (i * 53) % 120);
+        std::ofstream(path) << bench::GameStyleSvg(i, 80 + (i * 37) % 140, 80 + (i * 53) % 120);
         paths.push_back(path);
     }
     return paths;
 }
-
-struct SdlVideo {
-    SdlVideo() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        SDL_Init(SDL_INIT_VIDEO);
-    }
-    ~SdlVideo() { SDL_Quit(); }
-};
-
-// The scene of the frame benchmark, and the bare loop's copy list taken from what it drew.
-class SpriteField {
-public:
-    SpriteField() : canvas_(kScreenW, kScreenH) {
-        const auto paths = WritePictures("frame", 50);
-        rt::PictureCache::Clear();
-        std::vector<std::shared_ptr<rt::Picture>> pictures;
-        for (const auto& p : paths) pictures.push_back(rt::PictureCache::Load(p));
-        rt::Node* cam = world_.CreateNode("Main Camera");
-        cam->SetTag("MainCamera");
-        cam->SetLocalPosition({0, 0, -10});
-        camera_ = cam->AddComponent<rt::Camera>();
-        renderer_ = &world_.AddService<rt::Renderer>(world_, canvas_.Sdl());
-        rt::Random random(2024);
-        const char* layers[] = {"Default", "Character_Layer", "Minigame", "Drag_Layer"};
-        for (int i = 0; i < 2000; ++i) {
-            rt::Node* n = world_.CreateNode("sprite");
-            n->SetLocalPosition({random.Range(-8.5f, 8.5f), random.Range(-4.7f, 4.7f), random.Range(-1.0f, 1.0f)});
-            const float s = random.Range(0.6f, 1.3f);
-            n->SetLocalScale({s, s, 1});
-            auto* sprite = n->AddComponent<rt::SpriteRenderer>();
-            sprite->picture = pictures[static_cast<size_t>(random.Range(0, 50))];
-            sprite->sortingLayerName = layers[random.Range(0, 4)];
-            sprite->sortingOrder = random.Range(-20, 20);
-        }
-        OurFrame();  // rasterise every texture once, outside the timing
-        // The bare loop draws the same textures at the same rectangles in the same order.
-        std::vector<rt::Drawable*> order = rt::DrawList::Of(world_).Drawables();
-        rt::DrawList::SortForDrawing(order);
-        const rt::CameraView view(*camera_, renderer_->ScreenSize());
-        for (rt::Drawable* d : order) {
-            auto* s = static_cast<rt::SpriteRenderer*>(d);
-            rt::Vec3 c[4];
-            s->WorldCorners(c);
-            const rt::Vec2 tl = view.ToPixel(c[3]), br = view.ToPixel(c[1]);
-            const float scale = s->GetNode().LocalScale().x * view.PixelsPerUnit() / s->pixelsPerUnit;
-            rt::TextureSlot slot;
-            copies_.push_back({renderer_->TextureAtScale(*s->picture, scale, slot).texture, {tl.x, tl.y, br.x - tl.x, br.y - tl.y}});
-        }
-    }
-
-    void OurFrame() {
-        world_.Frame(1.0 / 60.0);
-        SDL_RenderFlush(canvas_.Sdl());
-    }
-
-    void BareFrame() {
-        SDL_Renderer* r = canvas_.Sdl();
-        SDL_SetRenderDrawColor(r, 43, 43, 58, 255);
-        SDL_RenderClear(r);
-        for (const Copy& c : copies_) SDL_RenderCopyF(r, c.texture, nullptr, &c.dest);
-        SDL_RenderFlush(r);
-    }
-
-    const rt::RenderStats& Stats() const { return renderer_->Stats(); }
-
-private:
-    struct Copy {
-        SDL_Texture* texture;
-        SDL_FRect dest;
-    };
-    rt::SoftwareCanvas canvas_;
-    rt::World world_;
-    rt::Camera* camera_ = nullptr;
-    rt::Renderer* renderer_ = nullptr;
-    std::vector<Copy> copies_;
-};
-
-void Video() { static SdlVideo video; }
-
-SpriteField& Field() {
-    Video();
-    static SpriteField field;
-    return field;
-}
-
-void BM_Frame2000Sprites(benchmark::State& state) {
-    SpriteField& f = Field();
-    const uint64_t before = bench::AllocationCount();
-    for (auto _ : state) f.OurFrame();
-    state.counters["drawn"] = f.Stats().drawablesDrawn;
-    // C++ heap allocations per steady frame (SDL's own mallocs are not counted).
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
-}
-BENCHMARK(BM_Frame2000Sprites)->Unit(benchmark::kMillisecond);
-
-void BM_BareCopyLoop2000(benchmark::State& state) {
-    SpriteField& f = Field();
-    for (auto _ : state) f.BareFrame();
-}
-BENCHMARK(BM_BareCopyLoop2000)->Unit(benchmark::kMillisecond);
-
-// Both in one run, interleaved so clock and cache drift hit them alike; the counter is ours / bare.
-void BM_FrameOverBareLoop(benchmark::State& state) {
-    SpriteField& f = Field();
-    bench::TimeOursOverBare(
-        state, [&] { f.OurFrame(); }, [&] { f.BareFrame(); });
-}
-BENCHMARK(BM_FrameOverBareLoop)->Unit(benchmark::kMillisecond);
 
 // Load 100 SVG files through the cache and rasterise each at its natural size into a texture.
 void BM_RasteriseAndCache100Svg(benchmark::State& state) {
