@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "render_fixture.hpp"
 #include "runtime/render/render_components.hpp"
 
@@ -105,4 +107,26 @@ TEST_F(RenderTest, RegisteredFieldsReachTheSprite) {
 }
 
 }  // namespace
+// A renderer made where an earlier one lived, after the class-wide statics were reset (as a new test
+// or a new app run in the same process does), must not take the sprite's remembered texture for its
+// own: the generations that tell renderers apart only ever count up.
+TEST_F(RenderTest, ANewRendererNeverTakesAnOldRenderersTextureForItsOwn) {
+    canvas = std::make_unique<SoftwareCanvas>(64, 64);
+    ASSERT_TRUE(canvas->IsValid());
+    camera->orthographicSize = 1;
+    Sprite("Red", FlatPicture("red.svg", "#ff0000", 200, 200), {0, 0, 0});
+    std::optional<Renderer> renderer;  // the same storage, so the second renderer has the first's address
+    renderer.emplace(*world, canvas->Sdl());
+    const uint64_t first = renderer->TextureGeneration();
+    world->Frame(0.016);
+    EXPECT_EQ(renderer->Stats().texturesMade, 1);
+    renderer.reset();
+    StaticsRegistry::ResetAll();
+    renderer.emplace(*world, canvas->Sdl());
+    EXPECT_GT(renderer->TextureGeneration(), first);
+    world->Frame(0.016);
+    EXPECT_EQ(renderer->Stats().texturesMade, 1) << "the second renderer rasterises the picture itself";
+    EXPECT_EQ(Rgb(canvas->Pixel(32, 32)), "255,0,0");  // the centre of the screen
+}
+
 }  // namespace rt::test
