@@ -82,6 +82,7 @@ bool MobAdsNetwork::Online() const {
 
 void MobAdsNetwork::InitializeAds() {
     if (initialized || duplicate_) return;
+    startAsked_ = true;
     // Both privacy components may ask in the same tap; the network is started once.
     if (starting_) return;
     if (!Online()) {
@@ -98,20 +99,42 @@ void MobAdsNetwork::InitializeAds() {
         if (MobAdsNetwork* m = self.Get()) m->OnInitialized();
     });
     provider->SetIosAppPauseOnBackground(true);
+    // A completion that never comes (the connection went mid-start) must not hold every later start
+    // back: after a while the start counts as failed and is tried again.
+    if (IsActiveAndEnabled())
+        StartSequence(rt::Sequence().WaitRealtime(kStartTimeout).Do([this] {
+            if (!starting_ || initialized) return;
+            rt::Log::Warning("MobAdsNetwork: the ad network did not finish starting; trying again");
+            starting_ = false;
+            DelayedRetry();
+        }));
 }
 
 void MobAdsNetwork::DelayedRetry() {
     if (initializedCalled) return;  // one retry is already pending
-    initializedCalled = true;
-    // Real seconds: the retry goes on while the settings panel holds the time scale at 0.
-    StartSequence(rt::Sequence().WaitRealtime(5.0f).Do([this] {
+    // Real seconds: the retry goes on while the settings panel holds the time scale at 0. Marked as
+    // pending only once it is: an inactive object cannot run one (OnEnable takes the start up again).
+    if (!IsActiveAndEnabled()) return;
+    const rt::SequenceId retry = StartSequence(rt::Sequence().WaitRealtime(5.0f).Do([this] {
         initializedCalled = false;
         InitializeAds();
     }));
+    initializedCalled = retry.Valid();
+}
+
+void MobAdsNetwork::OnEnable() {
+    if (startAsked_ && !initialized && !duplicate_) InitializeAds();
+}
+
+void MobAdsNetwork::OnDisable() {
+    // The pending retry and the start's time-out stopped with the component.
+    initializedCalled = false;
+    starting_ = false;
 }
 
 void MobAdsNetwork::OnInitialized() {
     starting_ = false;
+    if (initialized) return;  // a start that was given up on and tried again answered twice
     initialized = true;
     if (intersitialUsed) LoadInterstitial(0);
     if (bannerUsed) loadBanner();

@@ -1,7 +1,8 @@
 #pragma once
 // MobAdsNetwork: the game's advertising component. One lives for the whole run (the first to wake
 // survives scene loads; a later copy destroys its object). It starts the ad network once a privacy
-// step asks it to (retrying every 5 s of real time while offline, with one retry pending at most),
+// step asks it to (retrying every 5 s of real time while offline, with one retry pending at most, and
+// again when a start's completion has not come after 10 s or the object was inactive meanwhile),
 // then loads a banner (shown on load unless hidden), an interstitial (rotating through
 // InterstitialIds, the next one after every close) and a rewarded ad, and turns the stored consent
 // into the request options: every request is child-directed, and unless "ConsentSet" is exactly 1
@@ -56,7 +57,9 @@ class MobAdsNetwork : public rt::Behaviour {
     std::function<void()> failAction;
 
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     void InitializeAds();
@@ -105,7 +108,10 @@ class MobAdsNetwork : public rt::Behaviour {
     void DetachInterstitial();
     void AttachRewarded();
     bool duplicate_ = false;
-    bool starting_ = false;  // a start was asked of the network and has not completed yet
+    /// How long a start may go without its completion before it counts as failed (real seconds).
+    static constexpr float kStartTimeout = 10.0f;
+    bool startAsked_ = false;  // a privacy step asked for the network; an enable takes it up again
+    bool starting_ = false;    // a start was asked of the network and has not completed yet
     bool warnedNoProvider_ = false;
 };
 

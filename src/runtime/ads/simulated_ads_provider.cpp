@@ -70,6 +70,10 @@ bool SimulatedAdsProvider::Offline() const {
 
 void SimulatedAdsProvider::Initialize(std::function<void()> onComplete) {
     ++initializeCount_;
+    if (droppedInitializes_ > 0) {
+        --droppedInitializes_;
+        return;
+    }
     After(options_.initDelay, [this, done = std::move(onComplete)]() mutable {
         Post([this, done = std::move(done)] {
             initialized_ = true;

@@ -72,6 +72,8 @@ class SimulatedAdsProvider : public AdsProvider {
     bool Offline() const;
 
     // Scripting, for tests.
+    /// The next Initialize never completes, as a start cut off by a lost connection.
+    void DropNextInitialize() { ++droppedInitializes_; }
     /// The next `count` loads of `format` fail with `message`.
     void FailNextLoads(AdFormat format, int count, std::string message);
     /// Closes the showing full-screen ad as its close button does; false when none shows.
@@ -125,6 +127,7 @@ class SimulatedAdsProvider : public AdsProvider {
     Options options_;
     bool initialized_ = false;
     int initializeCount_ = 0;
+    int droppedInitializes_ = 0;
     bool iosPause_ = false;
     std::optional<bool> mediationConsent_;
     std::vector<SentRequest> requests_;

@@ -187,6 +187,57 @@ TEST_F(AdsTest, OfflineRetriesKeepGoingUntilTheNetworkIsBack) {
     EXPECT_EQ(r.ads->InitializeCount(), 1);
 }
 
+// A start whose completion never comes (the connection went mid-start) times out and is tried again,
+// instead of holding every later start back for the rest of the run.
+TEST_F(AdsTest, AStartThatNeverCompletesIsTriedAgain) {
+    ShellRoom& r = Room();
+    r.Wake();
+    r.Frame();
+    r.ads->DropNextInitialize();
+    r.net->InitializeAds();
+    r.Seconds(1);
+    EXPECT_FALSE(r.net->initialized);
+    r.net->InitializeAds();  // the other privacy button: still starting, nothing new
+    EXPECT_EQ(r.ads->InitializeCount(), 1);
+    r.Seconds(20);
+    EXPECT_EQ(r.ads->InitializeCount(), 2);
+    EXPECT_TRUE(r.net->initialized);
+    r.net->InitializeAds();
+    r.Seconds(1);
+    EXPECT_EQ(r.ads->InitializeCount(), 2) << "started once is enough";
+}
+
+// While the advertising object is inactive its retries cannot run; a start asked then, or a retry cut
+// off by a deactivation, carries on once the object is back, and the network is started when it is
+// online again.
+TEST_F(AdsTest, AnOfflineStartAskedOrCutOffWhileInactiveIsRetriedOnceActive) {
+    for (const bool askWhileInactive : {true, false}) {
+        SCOPED_TRACE(askWhileInactive ? "asked while inactive" : "retry cut off by a deactivation");
+        ShellRoom& r = Room();
+        r.Wake();
+        r.Frame();
+        r.device->SetReachability(rt::Reachability::NotReachable);
+        rt::Node& ads = r.net->GetNode();
+        if (askWhileInactive) {
+            ads.SetActive(false);
+            r.net->InitializeAds();
+        } else {
+            r.net->InitializeAds();
+            r.Seconds(1);
+            ads.SetActive(false);
+        }
+        r.Seconds(6);
+        EXPECT_FALSE(r.net->initializedCalled) << "no retry can be pending on an inactive object";
+        ads.SetActive(true);
+        r.Seconds(6);
+        EXPECT_EQ(r.ads->InitializeCount(), 0);
+        r.device->SetReachability(rt::Reachability::ViaCarrier);
+        r.Seconds(6);
+        EXPECT_EQ(r.ads->InitializeCount(), 1);
+        EXPECT_TRUE(r.net->initialized);
+    }
+}
+
 TEST_F(AdsTest, StartLogsThePackageNameOrAsksForOne) {
     for (std::string package : {"com.example.playhouse", ""}) {
         rt::LogCapture capture;
