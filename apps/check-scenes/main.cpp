@@ -16,6 +16,7 @@
 
 #include "game/game_registration.hpp"
 #include "runtime/audio/audio_clip.hpp"
+#include "runtime/core/asset_path.hpp"
 #include "runtime/core/log.hpp"
 #include "runtime/data/build_list.hpp"
 #include "runtime/data/data_registration.hpp"
@@ -56,18 +57,34 @@ struct Checker {
 
     std::string ScenesDir() const { return assets + "/scenes"; }
 
+    // A problem is said once: a template's fault shows both in the scene that uses it and in its
+    // template file's own check.
+    void Add(const std::string& problem) {
+        if (std::find(problems.begin(), problems.end(), problem) == problems.end()) problems.push_back(problem);
+    }
+
+    // A file found in the scenes folder may still be a link to somewhere else; such a file is named
+    // and never read.
+    bool Inside(const std::string& path) {
+        const rt::AssetPath::Resolved where =
+            rt::AssetPath::Resolve(assets, fs::relative(path, assets).generic_string());
+        if (!where.Ok()) Add(path + ": refused: " + where.problem);
+        return where.Ok();
+    }
+
     void Scene(const std::string& path) {
         ++scenes;
+        if (!Inside(path)) return;
         rt::SceneParser parser(assets);
         if (!parser.ParseFile(path)) {
-            problems.push_back(parser.Error());
+            Add(parser.Error());
             return;
         }
         rt::SceneBuilder builder(std::move(parser.Result()));
         builder.BuildAll();
         if (!builder.Failed()) builder.Resolve();
-        for (const std::string& w : builder.Warnings()) problems.push_back(w);
-        if (builder.Failed()) problems.push_back(builder.Error());
+        for (const std::string& w : builder.Warnings()) Add(w);
+        if (builder.Failed()) Add(builder.Error());
         for (const std::string& p : builder.Description().assets->PicturePaths()) pictures.insert(p);
     }
 
@@ -75,12 +92,13 @@ struct Checker {
     // the scenes that use the templates).
     void TemplateFile(const std::string& path) {
         ++templateFiles;
+        if (!Inside(path)) return;
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         rt::Json doc = rt::Json::parse(text.str(), nullptr, false);
         if (doc.is_discarded() || !doc.is_object()) {
-            problems.push_back(path + ": not a JSON object");
+            Add(path + ": not a JSON object");
             return;
         }
         rt::Json scratch = {{"include", {fs::relative(path, ScenesDir()).generic_string()}},
@@ -90,12 +108,12 @@ struct Checker {
                 scratch["objects"].push_back({{"template", it.key()}});
         rt::SceneParser parser(assets);
         if (!parser.ParseText(scratch.dump(), path + " (its templates on their own)", ScenesDir())) {
-            problems.push_back(parser.Error());
+            Add(parser.Error());
             return;
         }
         rt::SceneBuilder builder(std::move(parser.Result()));
         builder.BuildAll();
-        if (builder.Failed()) problems.push_back(builder.Error());
+        if (builder.Failed()) Add(builder.Error());
         for (const std::string& p : builder.Description().assets->PicturePaths()) pictures.insert(p);
     }
 
