@@ -5,6 +5,8 @@
 #include "game/shell/setting_popup.hpp"
 #include "game/shell/shell_support.hpp"
 #include "runtime/ads/interstitial_ad.hpp"
+#include "runtime/core/log.hpp"
+#include "runtime/data/scene_manager.hpp"
 #include "runtime/device/device.hpp"
 #include "runtime/render/camera.hpp"
 
@@ -36,6 +38,25 @@ void loading::Start() {
         return;
     }
     ShellSupport::SetPicture(Loading.Get(), LoadingText);
+}
+
+void loading::OnEnable() {
+    if (rt::SceneManager* scenes = rt::SceneManager::Find(GetWorld()))
+        scenes->onSceneLoadFailed.Add(this, &loading::DestinationFailed);
+}
+
+void loading::OnDisable() {
+    if (rt::SceneManager* scenes = rt::SceneManager::Find(GetWorld()))
+        scenes->onSceneLoadFailed.Remove(this, &loading::DestinationFailed);
+}
+
+void loading::DestinationFailed(const std::string& name, int buildIndex) {
+    // A play scene is chosen on the selection, the selection on the menu; the menu has nowhere else to
+    // go, and each step back is a smaller scene, so a chain of failures ends.
+    if (buildIndex == 0) return;
+    const int back = buildIndex == 2 ? 0 : 2;
+    rt::Log::Info("loading: '" + name + "' could not be loaded; going back to build index " + std::to_string(back));
+    ShellSupport::LoadScene(GetWorld(), back);
 }
 
 void loading::ads() {

@@ -5,9 +5,14 @@
 // 9 ...), when the device is online and an interstitial is loaded, it swaps its caption for the one
 // announcing an advertisement and shows the interstitial at 2 s.
 //
-// Talks to: GameManager, MobAdsNetwork (its current interstitial), the device (reachability) and the
-// SettingPopup on the main camera.
+// A destination that cannot be loaded (a missing scene file or picture) must not leave the child on
+// this screen for ever: after the scene loader's one error line, a broken room goes back to the level
+// selection it was chosen on, and a broken selection to the menu.
+//
+// Talks to: GameManager, MobAdsNetwork (its current interstitial), the device (reachability), the
+// SettingPopup on the main camera and the scene loader (whose failures it listens to).
 #include <memory>
+#include <string>
 
 #include "runtime/scene/registry.hpp"
 #include "runtime/time/behaviour.hpp"
@@ -28,11 +33,17 @@ class loading : public rt::Behaviour {
     std::shared_ptr<rt::Picture> loadingadtext;
 
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
     // Called by name after a delay.
     void nextactive();
     void ads();
 
     static void Describe(rt::KindBuilder<loading>& k);
+
+  private:
+    /// The destination could not be loaded: goes back to where the child chose it from.
+    void DestinationFailed(const std::string& name, int buildIndex);
 };
 
 }  // namespace game

@@ -92,9 +92,8 @@ void SettingPopup::Start() {
     if (index == 1) ShellSupport::SetActive(set_btn_main.Get(), false);
     ShellSupport::SetActive(SettingPanelPopup.Get(), false);
 
-    rt::KeyValueStore& prefs = ShellSupport::Prefs();
-    if (prefs.Get("IsFirstTime") == 1) {
-        if (prefs.Get("Volume") == 1) {
+    if (ShellSupport::Pref("IsFirstTime") == 1) {
+        if (ShellSupport::Pref("Volume") == 1) {
             SetEffectVolumes(kEffectsOn, kEffectsOn);
             ShowPicture(VolumeButton, VolumeOn);
             Invoke("soundcheck1", 0.2f);
@@ -103,20 +102,18 @@ void SettingPopup::Start() {
             Invoke("soundcheck2", 0.2f);
             ShowPicture(VolumeButton, VolumeOff);
         }
-        if (prefs.Get("Music") == 1) {
+        if (ShellSupport::Pref("Music") == 1) {
             SetMusicVolume(kMusicOn);
             ShowPicture(MusicButton, MusicOn);
         } else {
             SetMusicVolume(0);
             ShowPicture(MusicButton, MusicOff);
         }
-        ShowPicture(VibrationButton, prefs.Get("vibration") != 0 ? VibrationOn : VibrationOff);
+        ShowPicture(VibrationButton, ShellSupport::Pref("vibration") != 0 ? VibrationOn : VibrationOff);
     } else {
         // The very first run: every setting starts on; the buttons keep the pictures the scene gives them.
-        ShellSupport::SetPref("IsFirstTime", 1);
-        ShellSupport::SetPref("Music", 1);
-        ShellSupport::SetPref("Volume", 1);
-        ShellSupport::SetPref("vibration", 1);
+        // One save for all four: a run killed in between must not leave "IsFirstTime" without the rest.
+        ShellSupport::SetPrefs({{"IsFirstTime", 1}, {"Music", 1}, {"Volume", 1}, {"vibration", 1}});
         SetEffectVolumes(kEffectsOn, kEffectsOn);
         SetMusicVolume(kMusicOn);
     }
@@ -209,7 +206,7 @@ void SettingPopup::settingPanelClose() {
     GameManager& gm = GameManager::Instance();
     gm.ForPause = false;
     ShellSupport::Click();
-    if (ShellSupport::Prefs().Get("Volume") == 1) {
+    if (ShellSupport::Pref("Volume") == 1) {
         SetEffectVolumes(kEffectsOn, kEffectsOn);
         SetExtraVolume(kExtraAfterPanel);
     } else {
@@ -225,7 +222,7 @@ void SettingPopup::settingPanelClose() {
 
 void SettingPopup::VolumeBtn() {
     ShellSupport::Click();
-    if (ShellSupport::Prefs().Get("Volume") == 1) {
+    if (ShellSupport::Pref("Volume") == 1) {
         ShowPicture(VolumeButton, VolumeOff);
         ShellSupport::SetPref("Volume", 0);
         SetEffectVolumes(0, 0);
@@ -238,7 +235,7 @@ void SettingPopup::VolumeBtn() {
 
 void SettingPopup::MusicBtn() {
     ShellSupport::Click();
-    if (ShellSupport::Prefs().Get("Music") == 1) {
+    if (ShellSupport::Pref("Music") == 1) {
         ShowPicture(MusicButton, MusicOff);
         ShellSupport::SetPref("Music", 0);
         SetMusicVolume(0);
@@ -251,7 +248,7 @@ void SettingPopup::MusicBtn() {
 
 void SettingPopup::Vibration_On() {
     ShellSupport::Click();
-    if (ShellSupport::Prefs().Get("vibration") == 1) {
+    if (ShellSupport::Pref("vibration") == 1) {
         ShellSupport::SetPref("vibration", 0);
         ShowPicture(VibrationButton, VibrationOff);
     } else {

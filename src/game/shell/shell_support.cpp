@@ -82,6 +82,18 @@ rt::KeyValueStore& ShellSupport::Prefs() {
     return rt::KeyValueStore::Game();
 }
 
+int ShellSupport::Pref(const char* key) {
+    const std::string_view k = key;
+    const int fallback = k == "Music" || k == "Volume" || k == "vibration" ? 1 : 0;
+    return Prefs().Get(k, fallback);
+}
+
+void ShellSupport::SetPrefs(std::initializer_list<std::pair<std::string_view, int>> values) {
+    rt::KeyValueStore& store = Prefs();
+    store.SetAll(values);
+    if (!store.AutoSave()) store.Save();
+}
+
 void ShellSupport::SetPref(const char* key, int value) {
     rt::KeyValueStore& store = Prefs();
     store.Set(key, value);

@@ -4,8 +4,11 @@
 // small UI helpers (a button's interactable flag, an object's animation component, a caption's picture).
 // Each helper tolerates a missing reference or service: the step is skipped, as the shell's
 // components expect of optional scene references.
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "runtime/scene/node.hpp"
 #include "runtime/scene/world.hpp"
@@ -44,7 +47,12 @@ void SetActive(rt::Node* node, bool active);
 
 /// The game's persistent preferences (saved at once when they change).
 rt::KeyValueStore& Prefs();
+/// A preference, or its default when it was never written (or lost with a damaged file): the sound
+/// settings "Music", "Volume" and "vibration" default to on (1), every other key to 0.
+int Pref(const char* key);
 void SetPref(const char* key, int value);
+/// Several preferences in one save, so a crash keeps all of them or none.
+void SetPrefs(std::initializer_list<std::pair<std::string_view, int>> values);
 
 }  // namespace ShellSupport
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
 
 namespace rt {
@@ -108,6 +109,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                 o.fixedDt = dt;
                 dtGiven = true;
             } else if (arg == "--input") {
+                std::error_code ec;
+                if (std::filesystem::is_directory(std::string(v), ec))
+                    return fail("--input '" + std::string(v) + "' is a folder, not a replay file");
                 if (std::FILE* f = std::fopen(std::string(v).c_str(), "r")) std::fclose(f);
                 else return fail("--input file '" + std::string(v) + "' cannot be read");
                 o.inputFile = v;

@@ -85,7 +85,10 @@ std::optional<SceneManager::Request> SceneManager::RequestFor(std::string_view s
 
 bool SceneManager::LoadScene(int index) {
     auto r = RequestForIndex(index);
-    if (!r) return false;
+    if (!r) {
+        onSceneLoadFailed.Raise(builds_.NameOf(index), index);
+        return false;
+    }
     CancelBackground();
     pending_ = std::move(*r);
     return true;
@@ -93,7 +96,10 @@ bool SceneManager::LoadScene(int index) {
 
 bool SceneManager::LoadScene(std::string_view name) {
     auto r = RequestForName(name);
-    if (!r) return false;
+    if (!r) {
+        RaiseFailed(std::string(name));
+        return false;
+    }
     CancelBackground();
     pending_ = std::move(*r);
     return true;
@@ -106,14 +112,20 @@ void SceneManager::LoadSceneFile(std::string path) {
 
 bool SceneManager::LoadSceneAsync(int index) {
     auto r = RequestForIndex(index);
-    if (!r) return false;
+    if (!r) {
+        onSceneLoadFailed.Raise(builds_.NameOf(index), index);
+        return false;
+    }
     StartBackground(std::move(*r));
     return true;
 }
 
 bool SceneManager::LoadSceneAsync(std::string_view name) {
     auto r = RequestForName(name);
-    if (!r) return false;
+    if (!r) {
+        RaiseFailed(std::string(name));
+        return false;
+    }
     StartBackground(std::move(*r));
     return true;
 }
@@ -149,6 +161,8 @@ float SceneManager::Progress() const {
     if (!b.builder) return 0.5f * b.parseProgress.load(std::memory_order_relaxed);
     return std::min(0.5f + 0.5f * b.builder->Progress(), 0.99f);
 }
+
+void SceneManager::RaiseFailed(const std::string& name) { onSceneLoadFailed.Raise(name, builds_.IndexOf(name)); }
 
 void SceneManager::Fail(const std::string& error, const std::vector<std::string>& warnings) {
     for (const std::string& w : warnings) Log::Warning(w);
@@ -204,7 +218,7 @@ void SceneManager::OnSceneChange() {
     if (pending_) {
         Request r = std::move(*pending_);
         pending_.reset();
-        Run(r);
+        if (!Run(r)) RaiseFailed(r.name);
         return;
     }
     if (!background_) return;
@@ -214,7 +228,9 @@ void SceneManager::OnSceneChange() {
         b.thread.join();
         if (!b.parsed) {
             Fail(b.parser.Error(), {});
+            const std::string name = b.request.name;
             background_.reset();
+            RaiseFailed(name);
             return;
         }
         b.builder = std::make_unique<SceneBuilder>(std::move(b.parser.Result()));
@@ -223,7 +239,9 @@ void SceneManager::OnSceneChange() {
         if (!b.builder->Step(budget_)) return;
         if (b.builder->Failed() || !b.builder->Resolve()) {
             Fail(b.builder->Error(), b.builder->Warnings());
+            const std::string name = b.request.name;
             background_.reset();
+            RaiseFailed(name);
             return;
         }
         b.ready = true;  // progress reads 1 from now; the switch waits for a later frame

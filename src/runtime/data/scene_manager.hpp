@@ -80,6 +80,11 @@ class SceneManager : public Service {
 
     /// Raised after a new scene has woken, with its name.
     Event<const std::string&> onSceneLoaded;
+    /// Raised when a scene asked for with LoadScene or LoadSceneAsync cannot be loaded (not in the
+    /// build list, no file, a bad file), after its one error line, with its name ("" when the build
+    /// list has no such index) and its build index (-1 when unknown). The running scene stays; a
+    /// listener decides where to go instead, so nothing waits on a load that failed.
+    Event<const std::string&, int> onSceneLoadFailed;
 
   private:
     struct Request {
@@ -99,6 +104,8 @@ class SceneManager : public Service {
     bool Run(const Request& r);
     void Switch(SceneBuilder& builder, const Request& r);
     void Fail(const std::string& error, const std::vector<std::string>& warnings);
+    /// Tells onSceneLoadFailed's listeners about a requested load that failed.
+    void RaiseFailed(const std::string& name);
     void CancelBackground();
     void StartBackground(Request r);
     void OnSceneChange();

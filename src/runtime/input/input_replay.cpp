@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +12,9 @@
 
 namespace rt {
 namespace {
+
+// How much of a bad line an error quotes.
+constexpr size_t kQuoted = 80;
 
 // The replay's own touch device, so its finger never mixes with a real one.
 constexpr SDL_TouchID kReplayTouchId = 0x5245504c;  // "REPL"
@@ -37,14 +41,33 @@ std::vector<std::string_view> Words(std::string_view line) {
 }  // namespace
 
 bool InputReplay::LoadFile(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a folder, not an input replay file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot open the input replay file";
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, error);
+    // In chunks and never past the limit: the file may be a device that never ends (/dev/zero).
+    std::string text;
+    char chunk[64 * 1024];
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+        if (text.size() > kMaxBytes) {
+            error = path + ": larger than " + std::to_string(kMaxBytes >> 20) +
+                    " MiB, the most an input replay file may hold";
+            return false;
+        }
+    }
+    if (in.bad()) {
+        error = path + ": cannot read the input replay file";
+        return false;
+    }
+    return Parse(text, path, error);
 }
 
 bool InputReplay::Parse(std::string_view text, std::string_view sourceName, std::string& error) {
@@ -63,10 +86,14 @@ bool InputReplay::Parse(std::string_view text, std::string_view sourceName, std:
         std::string_view line = text.substr(pos, eol - pos);
         pos = eol + 1;
         ++lineNo;
+        const std::string_view trimmed = line.substr(0, line.find_last_not_of(" \t\r") + 1);
+        const std::string quoted = trimmed.size() > kQuoted ? "\"" + std::string(trimmed.substr(0, kQuoted)) + "...\""
+                                                            : "\"" + std::string(trimmed) + "\"";
+        if (line.size() > kMaxLineLength)
+            return fail("the line is longer than " + std::to_string(kMaxLineLength) + " characters: " + quoted);
         std::vector<std::string_view> w = Words(line);
         if (w.empty() || w[0].front() == '#') continue;
 
-        const std::string quoted = "\"" + std::string(line.substr(0, line.find_last_not_of(" \t\r") + 1)) + "\"";
         Event e;
         e.line = lineNo;
         if (!ParseNumber(w[0], e.time) || e.time < 0)

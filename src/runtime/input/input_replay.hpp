@@ -5,7 +5,9 @@
 //   SECONDS down|move|up X Y     X and Y are fractions of the screen from its top-left corner (0..1)
 //   SECONDS back                 the back key
 // Blank lines and lines starting with # are ignored. Times count from the start of the run and never
-// go backwards; a move or up needs a finger down, a down needs it up.
+// go backwards; a move or up needs a finger down, a down needs it up. A script is at most kMaxBytes
+// and a line at most kMaxLineLength characters (the longest monkey run is a few MB of 40-character
+// lines); a bad line is quoted in the error up to 80 characters, so junk stays one readable line.
 //
 // Each frame, before the input service consumes its queue, the replay turns every event whose time has
 // come (by the world's real time, which under --fixed-dt advances by the fixed step) into the SDL
@@ -31,7 +33,10 @@ public:
         int line = 0;
     };
 
-    /// Reads and checks a replay file. On the first bad line (or an unreadable file) returns false and
+    static constexpr size_t kMaxBytes = 32u << 20;
+    static constexpr size_t kMaxLineLength = 1000;
+
+    /// Reads and checks a replay file (a folder, or anything over kMaxBytes, is refused unread). On the first bad line (or an unreadable file) returns false and
     /// sets `error` to one line naming the file and the line number.
     bool LoadFile(const std::string& path, std::string& error);
     /// The same for text already in memory; `sourceName` names it in errors.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -26,6 +27,8 @@ namespace {
 constexpr std::string_view kHeader = "playhouse-prefs 1 keys=";
 // Our file is a few hundred bytes; anything this big is not ours, and is not read into memory.
 constexpr uintmax_t kMaxFileSize = 1 << 20;
+// Damaged copies kept beside the file; older ones are dropped.
+constexpr size_t kMaxDamagedCopies = 5;
 
 bool IsPlain(unsigned char c) { return c >= 0x20 && c <= 0x7e && c != '\\' && c != '='; }
 
@@ -63,14 +66,36 @@ bool UnescapeKey(std::string_view in, std::string& out) {
     return true;
 }
 
-// Parses the whole file; on a fault, says what is wrong in `fault` and returns false.
-bool Parse(std::string_view text, std::map<std::string, int, std::less<>>& out, std::string& fault) {
-    if (text.empty()) {
-        fault = "the file is empty";
-        return false;
+// What reading a file found: the values of every line that reads well, and what did not.
+struct Reading {
+    std::map<std::string, int, std::less<>> values;
+    std::string firstFault;  // empty when the whole file read well
+    int faults = 0;
+    void Fault(std::string what) {
+        if (faults++ == 0) firstFault = std::move(what);
     }
-    size_t eol = text.find('\n');
-    std::string_view header = text.substr(0, eol);
+};
+
+// Reads line by line and keeps going past a bad line: one damaged line must not cost the child every
+// other setting. A line ending in CR (a file that went through a Windows editor) reads as if it had none.
+Reading Parse(std::string_view text) {
+    Reading r;
+    if (text.empty()) {
+        r.Fault("the file is empty");
+        return r;
+    }
+    auto lineAt = [&text](size_t pos, size_t& next, bool& ended) {
+        size_t eol = text.find('\n', pos);
+        ended = eol != std::string_view::npos;
+        if (!ended) eol = text.size();
+        next = eol + 1;
+        std::string_view line = text.substr(pos, eol - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return line;
+    };
+    size_t pos = 0;
+    bool ended = false;
+    std::string_view header = lineAt(0, pos, ended);
     size_t declared = 0;
     bool headerOk = header.starts_with(kHeader);
     if (headerOk) {
@@ -78,57 +103,47 @@ bool Parse(std::string_view text, std::map<std::string, int, std::less<>>& out, 
         auto [p, ec] = std::from_chars(count.data(), count.data() + count.size(), declared);
         headerOk = ec == std::errc() && p == count.data() + count.size() && !count.empty();
     }
-    if (!headerOk) {
-        fault = "not a prefs file: header '" + Shown(header) + "'";
-        return false;
-    }
-    if (eol == std::string_view::npos) {
-        fault = "the header line is cut short";
-        return false;
-    }
-    size_t pos = eol + 1;
+    if (!headerOk) r.Fault("not a prefs file: header '" + Shown(header) + "'");
+    else if (!ended) r.Fault("the header line is cut short");
     int lineNo = 1;
     std::string key;
     while (pos < text.size()) {
         ++lineNo;
-        eol = text.find('\n', pos);
-        if (eol == std::string_view::npos) {
-            fault = "line " + std::to_string(lineNo) + " is cut short";
-            return false;
-        }
-        std::string_view line = text.substr(pos, eol - pos);
-        pos = eol + 1;
+        std::string_view line = lineAt(pos, pos, ended);
         const std::string where = "line " + std::to_string(lineNo) + ": ";
+        if (!ended) {
+            // The write stopped inside this line: "PolicyOff=10" may be the first half of "=100".
+            r.Fault("line " + std::to_string(lineNo) + " is cut short");
+            break;
+        }
+        if (line.empty()) continue;
         size_t eq = line.find('=');
         if (eq == std::string_view::npos) {
-            fault = where + "'" + Shown(line) + "' is not key=value";
-            return false;
+            r.Fault(where + "'" + Shown(line) + "' is not key=value");
+            continue;
         }
         if (!UnescapeKey(line.substr(0, eq), key)) {
-            fault = where + "bad key '" + Shown(line.substr(0, eq)) + "'";
-            return false;
+            r.Fault(where + "bad key '" + Shown(line.substr(0, eq)) + "'");
+            continue;
         }
         std::string_view v = line.substr(eq + 1);
         int value = 0;
         auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
         if (ec == std::errc::result_out_of_range) {
-            fault = where + "value '" + Shown(v) + "' does not fit an integer";
-            return false;
+            r.Fault(where + "value '" + Shown(v) + "' does not fit an integer");
+            continue;
         }
         if (ec != std::errc() || p != v.data() + v.size()) {
-            fault = where + "value '" + Shown(v) + "' is not an integer";
-            return false;
+            r.Fault(where + "value '" + Shown(v) + "' is not an integer");
+            continue;
         }
-        if (!out.emplace(key, value).second) {
-            fault = where + "key '" + Shown(key) + "' appears twice";
-            return false;
-        }
+        // The first of two is kept: a later copy is more likely the damage.
+        if (!r.values.emplace(key, value).second) r.Fault(where + "key '" + Shown(key) + "' appears twice");
     }
-    if (out.size() != declared) {
-        fault = "the header says " + std::to_string(declared) + " keys but the file has " + std::to_string(out.size());
-        return false;
-    }
-    return true;
+    if (headerOk && r.faults == 0 && r.values.size() != declared)
+        r.Fault("the header says " + std::to_string(declared) + " keys but the file has " +
+                std::to_string(r.values.size()));
+    return r;
 }
 
 std::string Serialise(const std::map<std::string, int, std::less<>>& values) {
@@ -205,6 +220,17 @@ void KeyValueStore::Set(std::string_view key, int value) {
     Changed();
 }
 
+void KeyValueStore::SetAll(std::initializer_list<std::pair<std::string_view, int>> values) {
+    bool changed = false;
+    for (const auto& [key, value] : values) {
+        auto it = values_.find(key);
+        if (it != values_.end() && it->second == value) continue;
+        values_.insert_or_assign(std::string(key), value);
+        changed = true;
+    }
+    if (changed) Changed();
+}
+
 void KeyValueStore::Delete(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
@@ -243,7 +269,8 @@ bool KeyValueStore::Load() {
     }
     const uintmax_t size = fs::file_size(path_, ec);
     if (!ec && size > kMaxFileSize) {
-        SetAside("larger than 1 MiB");
+        // Not ours and not read into memory: moved aside whole.
+        SetAside({}, "larger than 1 MiB", 0);
         return false;
     }
     std::ifstream in(path_, std::ios::binary);
@@ -252,41 +279,97 @@ bool KeyValueStore::Load() {
         return false;
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string fault;
-    std::map<std::string, int, std::less<>> parsed;
-    if (!Parse(text, parsed, fault)) {
-        in.close();
-        SetAside(fault);
-        return false;
-    }
-    values_ = std::move(parsed);
-    return true;
+    in.close();
+    Reading r = Parse(text);
+    values_ = std::move(r.values);
+    if (r.faults == 0) return true;
+    std::string fault = r.firstFault;
+    if (r.faults > 1) fault += ", and " + std::to_string(r.faults - 1) + " more";
+    SetAside(text, fault, values_.size());
+    return false;
 }
 
-void KeyValueStore::SetAside(const std::string& fault) {
-    // Never overwrite an earlier damaged file: it may be the only copy of someone's progress.
-    std::string aside = path_ + ".damaged";
+std::vector<std::string> KeyValueStore::DamagedCopies() const {
+    // "<name>.damaged" is the first copy, "<name>.damaged.N" the N-th; higher numbers are newer.
+    std::vector<std::pair<long, std::string>> found;
+    const fs::path self(path_);
+    const std::string prefix = self.filename().string() + ".damaged";
     std::error_code ec;
-    for (int n = 2; fs::exists(aside, ec) && n < 1000; ++n) aside = path_ + ".damaged." + std::to_string(n);
-    if (std::rename(path_.c_str(), aside.c_str()) == 0) {
-        Log::Error("prefs file '" + path_ + "' is damaged (" + fault + "); kept as '" + aside + "', reading it as empty");
+    const fs::path folder = self.has_parent_path() ? self.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        long n = 0;
+        if (rest.empty()) {
+            n = 1;
+        } else if (rest.front() == '.') {
+            auto [p, e] = std::from_chars(rest.data() + 1, rest.data() + rest.size(), n);
+            if (e != std::errc() || p != rest.data() + rest.size() || n < 1) continue;
+        } else {
+            continue;
+        }
+        found.emplace_back(n, (folder / name).string());
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> out;
+    for (auto& [n, p] : found) out.push_back(std::move(p));
+    return out;
+}
+
+void KeyValueStore::SetAside(const std::string& text, const std::string& fault, size_t kept) {
+    // The newest copies are kept and never overwritten: the next copy takes a number past the
+    // highest, and only the oldest beyond the few we keep are dropped.
+    std::vector<std::string> copies = DamagedCopies();
+    long next = 1;
+    if (!copies.empty()) {
+        const std::string& newest = copies.back();
+        const size_t dot = newest.rfind('.');
+        const std::string_view tail = std::string_view(newest).substr(dot + 1);
+        long n = 1;
+        if (tail != "damaged") std::from_chars(tail.data(), tail.data() + tail.size(), n);
+        next = n + 1;
+    }
+    const std::string aside = next == 1 ? path_ + ".damaged" : path_ + ".damaged." + std::to_string(next);
+    bool keptCopy = false;
+    if (kept == 0) {
+        // Nothing to carry over: the file itself goes aside, whole and untouched.
+        keptCopy = std::rename(path_.c_str(), aside.c_str()) == 0;
     } else {
-        Log::Error("prefs file '" + path_ + "' is damaged (" + fault + ") and could not be moved aside (" + ErrnoText() +
-                   "); reading it as empty");
+        keptCopy = WriteAtomically(aside, text);
     }
+    const std::string why = keptCopy ? std::string() : " (" + (kept == 0 ? ErrnoText() : lastSaveError_) + ")";
+    if (keptCopy) {
+        copies.push_back(aside);
+        std::error_code ec;
+        for (size_t i = 0; i + kMaxDamagedCopies < copies.size(); ++i) fs::remove(copies[i], ec);
+    }
+    std::string line = "prefs file '" + path_ + "' is damaged (" + fault + "); ";
+    line += keptCopy ? "kept a copy as '" + aside + "'" : "could not keep a copy" + why;
+    line += kept == 0 ? ", reading it as empty"
+                      : ", keeping the " + std::to_string(kept) + (kept == 1 ? " setting" : " settings") +
+                            " that read well";
+    Log::Warning(line);
+    // The good settings are written back at once, so the damaged file is never read again.
+    if (kept > 0 && keptCopy) Save();
 }
 
-bool KeyValueStore::Save() {
-    if (path_.empty()) return true;
-    const fs::path target(path_);
+std::string KeyValueStore::WriteTarget() const {
+    // Through a link, the file the link names is replaced, not the link.
     std::error_code ec;
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    const std::string tmp = path_ + ".tmp";
-    const std::string text = Serialise(values_);
+    if (!fs::is_symlink(path_, ec)) return path_;
+    const fs::path real = fs::weakly_canonical(path_, ec);
+    return ec ? path_ : real.string();
+}
 
+bool KeyValueStore::WriteAtomically(const std::string& target, const std::string& text) {
+    const fs::path file(target);
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    const std::string tmp = target + ".tmp";
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) {
-        Log::Error("cannot save prefs: '" + tmp + "' cannot be opened (" + ErrnoText() + ")");
+        lastSaveError_ = "'" + tmp + "' cannot be opened (" + ErrnoText() + ")";
         return false;
     }
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
@@ -295,25 +378,39 @@ bool KeyValueStore::Save() {
     const std::string writeError = ok ? std::string() : ErrnoText();
     ok = std::fclose(f) == 0 && ok;
     if (!ok) {
-        Log::Error("cannot save prefs: writing '" + tmp + "' failed (" + (writeError.empty() ? ErrnoText() : writeError) +
-                   ")");
+        lastSaveError_ = "writing '" + tmp + "' failed (" + (writeError.empty() ? ErrnoText() : writeError) + ")";
         std::remove(tmp.c_str());
         return false;
     }
-    if (failBeforeRename_) return false;
-    if (std::rename(tmp.c_str(), path_.c_str()) != 0) {
-        Log::Error("cannot save prefs: '" + tmp + "' cannot replace '" + path_ + "' (" + ErrnoText() + ")");
+    if (failBeforeRename_) {
+        lastSaveError_.clear();
+        return false;
+    }
+    if (std::rename(tmp.c_str(), target.c_str()) != 0) {
+        lastSaveError_ = "'" + tmp + "' cannot replace '" + target + "' (" + ErrnoText() + ")";
         std::remove(tmp.c_str());
         return false;
     }
     // The rename itself lives in the folder; sync it too so the new file survives a power cut.
-    const std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    const std::string dir = file.has_parent_path() ? file.parent_path().string() : std::string(".");
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
     return true;
+}
+
+bool KeyValueStore::Save() {
+    if (path_.empty()) return true;
+    if (WriteAtomically(WriteTarget(), Serialise(values_))) {
+        saveFailing_ = false;
+        return true;
+    }
+    // A folder that cannot be written stays so for every change: say it once, not once a tap.
+    if (!saveFailing_ && !lastSaveError_.empty()) Log::Error("cannot save prefs: " + lastSaveError_);
+    saveFailing_ = !lastSaveError_.empty();
+    return false;
 }
 
 }  // namespace rt

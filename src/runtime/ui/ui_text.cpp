@@ -6,7 +6,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "runtime/core/asset_path.hpp"
 #include "runtime/core/log.hpp"
+#include "runtime/render/picture.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/scene/node.hpp"
 #include "runtime/ui/ui_service.hpp"
@@ -45,6 +47,20 @@ void UiText::OnDisable() {
     failed_ = false;
 }
 
+std::string_view UiText::FontFile() {
+    if (font.empty()) return kDefaultFont;
+    if (font != checkedFont_) {
+        // The font comes from scene data: like every file a scene names, it must lie in the assets folder.
+        checkedFont_ = font;
+        const AssetPath::Resolved where = AssetPath::Resolve(PictureCache::Root(), font);
+        fontFile_ = where.Ok() ? where.full : std::string(kDefaultFont);
+        if (!where.Ok())
+            Log::Error("UiText on '" + GetNode().Path() + "': font path '" + AssetPath::Printable(font) +
+                       "' is refused: " + where.problem + "; drawn with the default font");
+    }
+    return fontFile_;
+}
+
 void UiText::Draw(Renderer& renderer, UiService& ui) {
     SDL_Color col = ToSdlColor(DrawColor());
     const Rect r = DrawRect();
@@ -56,7 +72,7 @@ void UiText::Draw(Renderer& renderer, UiService& ui) {
     if (sx <= 0 || sy <= 0) return;
     const int px = std::clamp(static_cast<int>(std::lround(static_cast<float>(fontSize) * sy)), 1, 1024);
     const int wrapPx = wrap ? std::max(1, static_cast<int>(std::floor(r.w * sx))) : 0;
-    const std::string_view path = font.empty() ? std::string_view(kDefaultFont) : std::string_view(font);
+    const std::string_view path = FontFile();
 
     const bool keyChanged = renderedPx_ != px || renderedWrap_ != wrapPx || renderedText_ != text || renderedFont_ != path;
     const bool lost = texture_ && (textureOwner_ != renderer.Sdl() || textureGeneration_ != renderer.TextureGeneration());

@@ -25,7 +25,8 @@ public:
     std::string text;
     int fontSize = 32;
     TextAnchor alignment = TextAnchor::MiddleCenter;
-    /// A .ttf path; empty for DejaVu Sans.
+    /// A .ttf path from the assets folder; empty for DejaVu Sans. A path that leads out of the assets
+    /// folder is refused (one error) and the default font is used.
     std::string font;
     bool wrap = true;
 
@@ -40,6 +41,8 @@ public:
 
 private:
     void DropTexture();
+    /// The font file to open for `font`.
+    std::string_view FontFile();
 
     SDL_Texture* texture_ = nullptr;
     SDL_Renderer* textureOwner_ = nullptr;
@@ -51,6 +54,8 @@ private:
     int renderedPx_ = 0;
     int renderedWrap_ = 0;
     bool failed_ = false;
+    std::string checkedFont_;  // the `font` fontFile_ was worked out for
+    std::string fontFile_;
 };
 
 const char* TextAnchorName(TextAnchor a);

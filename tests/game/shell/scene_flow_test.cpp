@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "game/core/game_manager.hpp"
+#include "game/shell/shell_support.hpp"
 #include "runtime/data/scene_manager.hpp"
 #include "runtime/ui/ui_button.hpp"
 #include "../../support/asset_mirror.hpp"
@@ -37,8 +38,11 @@ std::string FixtureAssets() {
                                         root / "scenes" / (std::string(s) + ".json"));
         fs::copy_file(fs::path(PLAYHOUSE_TEST_DIR) / "fixture" / "PlayFixture.json",
                       root / "scenes" / "PlayFixture.json");
+        // Two broken rooms after the good one: one whose picture is missing, one with no file at all.
+        std::ofstream(root / "scenes" / "NoPicture.json")
+            << R"({"objects": [{"name": "Bed", "components": [{"kind": "SpriteRenderer", "fields": {"picture": "art/no_such_bed.svg"}}]}]})";
         std::ofstream(root / "scenes" / "build.json")
-            << R"({"scenes": ["MainMenu", "Loading", "LevelSelection", "PlayFixture"]})";
+            << R"({"scenes": ["MainMenu", "Loading", "LevelSelection", "PlayFixture", "NoPicture", "NoFile"]})";
         return root.string();
     }();
     return made;
@@ -148,6 +152,36 @@ TEST_F(SceneFlowTest, FirstRunMenuPrivacyStepThenPlayThroughLoadingToTheRoomAndB
     EXPECT_EQ(Scene(), "MainMenu");
     EXPECT_FALSE(Find("MenuCanvas/PrivacyStep")->ActiveInHierarchy())
         << "the privacy step shows on the first run only";
+}
+
+// A room that cannot load takes the child back to the selection after one error line, whatever is
+// wrong with it, instead of leaving the loading screen up for ever.
+TEST_F(SceneFlowTest, ABrokenRoomGoesBackToTheSelectionAfterOneErrorLine) {
+    struct Case {
+        int index;
+        std::string error;
+    };
+    const Case cases[] = {
+        {4, FixtureAssets() + "/scenes/NoPicture.json: object 'Bed', component SpriteRenderer, field 'picture': no "
+                              "picture file 'art/no_such_bed.svg'"},
+        {5, FixtureAssets() + "/scenes/NoFile.json: no such scene file"},
+        {9, "no scene with build index 9 (the build list has 6)"},
+    };
+    TapPath("MenuCanvas/PrivacyStep/Board/Allow");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        ASSERT_TRUE(scenes->LoadScene(std::string_view("LevelSelection")));
+        Until("LevelSelection", 1);
+        rt::LogCapture log;
+        GameManager::Instance().loading = c.index;  // what the selection's card writes
+        ASSERT_TRUE(scenes->LoadScene(1));
+        Until("Loading", 1);
+        Until("LevelSelection", 6);
+        EXPECT_EQ(Scene(), "LevelSelection");
+        EXPECT_EQ(log.Texts(rt::LogLevel::Error), std::vector<std::string>{c.error});
+        EXPECT_TRUE(ShellSupport::IsInteractable(Find("SelectionCanvas/Cards/LivingRoom")))
+            << "the child can choose again";
+    }
 }
 
 TEST_F(SceneFlowTest, BackFromTheLoadingScreenGivesAMenuThatListensAgain) {

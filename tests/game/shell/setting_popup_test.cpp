@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -146,14 +148,68 @@ TEST_F(SettingPopupTest, ADamagedPreferencesFileStartsWithDefaultsAndSaysSoOnce)
     Restart(file);
     ShellRoom& r = Room();
     r.Frames(10);
-    auto errors = capture.Texts(rt::LogLevel::Error);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(file), std::string::npos) << errors[0];
+    auto problems = capture.Texts(rt::LogLevel::Warning);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(file), std::string::npos) << problems[0];
+    EXPECT_TRUE(capture.Texts(rt::LogLevel::Error).empty());
     EXPECT_EQ(KeyValueStore::Game().Get("IsFirstTime"), 1);
     EXPECT_FLOAT_EQ(r.Volume(r.music), 0.3f);
     room.reset();
     Restart(file);
     EXPECT_EQ(KeyValueStore::Game().Get("Music"), 1) << "the defaults were written to a fresh file";
+}
+
+// What a run leaves in the file decides the next one's sound: settings that read well are kept even
+// beside a damaged line, and settings that are missing read as on, never as off.
+TEST_F(SettingPopupTest, TheNextRunHearsWhatTheFileKeeps) {
+    struct Case {
+        const char* what;
+        std::string file;
+        float music, effects;
+    };
+    const Case cases[] = {
+        {"music off, with one damaged line", "playhouse-prefs 1 keys=4\nIsFirstTime=1\nMusic=0\n#%$\nVolume=1\nvibration=1\n",
+         0.0f, 0.5f},
+        {"sound off, Windows line ends", "playhouse-prefs 1 keys=4\r\nIsFirstTime=1\r\nMusic=1\r\nVolume=0\r\nvibration=1\r\n",
+         0.3f, 0.0f},
+        {"a first run killed after its first save", "playhouse-prefs 1 keys=1\nIsFirstTime=1\n", 0.3f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = TempPrefs();
+        std::ofstream(file, std::ios::binary) << c.file;
+        {
+            rt::LogCapture quiet;
+            Restart(file);
+        }
+        ShellRoom& r = Room();
+        EXPECT_FLOAT_EQ(r.Volume(r.music), c.music);
+        EXPECT_FLOAT_EQ(r.Volume(r.effectSource), c.effects);
+        room.reset();
+    }
+}
+
+// The four first-run settings reach the disk in one rename of the file: a run killed at any moment
+// leaves all four or none.
+TEST_F(SettingPopupTest, TheFirstRunWritesItsSettingsInOneSave) {
+    const std::string file = TempPrefs();
+    Restart(file);
+    KeyValueStore::Game().SetAutoSave(true);
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, std::filesystem::path(file).parent_path().c_str(), IN_MOVED_TO), 0);
+    Room();
+    int renames = 0;
+    alignas(inotify_event) char buf[4096];
+    for (ssize_t n; (n = read(watch, buf, sizeof buf)) > 0;)
+        for (char* p = buf; p < buf + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+            ++renames;
+    close(watch);
+    EXPECT_EQ(renames, 1);
+    room.reset();
+    Restart(file);
+    for (const char* key : {"IsFirstTime", "Music", "Volume", "vibration"})
+        EXPECT_EQ(KeyValueStore::Game().Get(key), 1) << key;
 }
 
 TEST_F(SettingPopupTest, OpeningThePanelPausesAndSilencesLoopsButNotTheMusic) {

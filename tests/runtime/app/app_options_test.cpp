@@ -82,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{{"--screenshot", "shot.jpg"}, "--screenshot wants a file name ending in .png, got 'shot.jpg'"},
                       BadCase{{"--dump", "state.txt"}, "--dump wants a file name ending in .json, got 'state.txt'"},
                       BadCase{{"--input", "/no/such/replay.txt"}, "--input file '/no/such/replay.txt' cannot be read"},
+                      BadCase{{"--input", "/tmp"}, "--input '/tmp' is a folder, not a replay file"},
                       BadCase{{"--seed", "-1"}, "--seed wants a whole number from 0 up, got '-1'"},
                       BadCase{{"--scene", ""}, "--scene needs a value"},
                       BadCase{{"--safe-area", "0,0,80"},

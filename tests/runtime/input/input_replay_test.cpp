@@ -50,6 +50,10 @@ TEST(InputReplayTest, ABadLineIsNamedWithTheFileAndLineNumber) {
         {"0.1 up 0.5 0.5\n", "r.txt:1: \"up\" with no finger down"},
         {"0.1 down 0.5 0.5\n0.2 down 0.5 0.5\n", "r.txt:2: \"down\" while the finger is already down"},
         {"7\n", "r.txt:1: expected \"SECONDS down|move|up X Y\" or \"SECONDS back\", got \"7\""},
+        // A bad line is quoted up to 80 characters, however long it is.
+        {"0.1 down 0.5 0.5 aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n",
+         "r.txt:1: \"down\" needs X and Y, in \"0.1 down 0.5 0.5 "
+         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\""},
     };
     for (const Case& c : cases) {
         InputReplay replay;
@@ -64,6 +68,41 @@ TEST(InputReplayTest, AMissingFileIsNamed) {
     std::string error;
     EXPECT_FALSE(replay.LoadFile("/nonexistent/replay.txt", error));
     EXPECT_EQ(error, "/nonexistent/replay.txt: cannot open the input replay file");
+}
+
+TEST(InputReplayTest, ALineOverTheLimitIsRefusedAndQuotedShort) {
+    const std::string line = "0.1 back #" + std::string(InputReplay::kMaxLineLength, 'x');
+    InputReplay replay;
+    std::string error;
+    EXPECT_FALSE(replay.Parse("0 back\n" + line + "\n", "r.txt", error));
+    EXPECT_EQ(error, "r.txt:2: the line is longer than 1000 characters: \"" + line.substr(0, 80) + "...\"");
+}
+
+// Files that are not replay scripts are refused without reading them whole: a folder, a device that
+// never ends, and a file over the size limit.
+TEST(InputReplayTest, FoldersAndEndlessOrHugeFilesAreRefused) {
+    const std::string big = testing::TempDir() + "replay_too_big.txt";
+    {
+        std::ofstream out(big, std::ios::binary);
+        const std::string lines = std::string(1 << 20, '\n');
+        for (size_t i = 0; i <= InputReplay::kMaxBytes / lines.size(); ++i) out << lines;
+    }
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    const Case cases[] = {
+        {testing::TempDir(), testing::TempDir() + ": is a folder, not an input replay file"},
+        {"/dev/zero", "/dev/zero: larger than 32 MiB, the most an input replay file may hold"},
+        {big, big + ": larger than 32 MiB, the most an input replay file may hold"},
+    };
+    for (const Case& c : cases) {
+        InputReplay replay;
+        std::string error;
+        EXPECT_FALSE(replay.LoadFile(c.path, error)) << c.path;
+        EXPECT_EQ(error, c.error);
+    }
+    std::remove(big.c_str());
 }
 
 TEST(InputReplayTest, LoadsFromAFile) {

@@ -1,4 +1,4 @@
-// The prefs file: round trips, atomic saves, and damaged files that are logged, kept aside and read empty.
+// The prefs file: round trips, atomic saves, and damaged files that keep what reads well and are kept aside.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,13 @@ protected:
         s.Load();
         std::map<std::string, int> out;
         for (const auto& k : s.Keys()) out[k] = s.Get(k);
+        return out;
+    }
+    /// The damaged copies beside the file, by name.
+    std::set<std::string> Copies() const {
+        std::set<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().starts_with("prefs.txt.damaged")) out.insert(e.path().string());
         return out;
     }
     fs::path dir;
@@ -98,8 +106,64 @@ TEST_F(StoreTest, AMissingFileIsAFirstRunNotAnError) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(StoreTest, ADamagedFileIsLoggedKeptAsideAndReadAsEmpty) {
+TEST_F(StoreTest, WindowsLineEndsReadWell) {
+    Write(path, "playhouse-prefs 1 keys=2\r\nMusic=0\r\nVolume=1\r\n");
+    LogCapture log;
+    KeyValueStore s(path);
+    EXPECT_TRUE(s.Load());
+    EXPECT_EQ(s.Get("Music", 1), 0);
+    EXPECT_EQ(s.Get("Volume"), 1);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+// A damaged file keeps every line that reads well: a copy of it is kept aside, one warning names the
+// first fault, and the good settings are written back at once.
+TEST_F(StoreTest, ADamagedFileKeepsEveryLineThatReadsWell) {
     const std::string h = "playhouse-prefs 1 keys=";
+    using Values = std::map<std::string, int>;
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string fault;
+        Values kept;
+    };
+    const Case cases[] = {
+        {"one bad line among good ones", h + "3\nMusic=0\ngarbage\nVolume=1\n", "line 3: 'garbage' is not key=value",
+         {{"Music", 0}, {"Volume", 1}}},
+        {"several bad lines", h + "4\na=1.5\nMusic=0\n\\q=1\nb=2147483648\n",
+         "line 2: value '1.5' is not an integer, and 2 more", {{"Music", 0}}},
+        {"empty value", h + "2\na=\nMusic=1\n", "line 2: value '' is not an integer", {{"Music", 1}}},
+        {"plus sign", h + "2\na=+1\nMusic=1\n", "line 2: value '+1' is not an integer", {{"Music", 1}}},
+        {"raw control byte in key", h + "2\na\tb=1\nMusic=1\n", "line 2: bad key 'a\\x09b'", {{"Music", 1}}},
+        {"duplicate key: the first stays", h + "2\na=1\na=2\n", "line 3: key 'a' appears twice", {{"a", 1}}},
+        {"cut mid-line: the half line goes", h + "2\na=1\nPolicyOff=10", "line 3 is cut short", {{"a", 1}}},
+        {"cut at a line end", h + "3\na=1\nb=2\n", "the header says 3 keys but the file has 2", {{"a", 1}, {"b", 2}}},
+        {"a damaged header", "playhouse-prefz 1 keys=1\nMusic=0\n",
+         "not a prefs file: header 'playhouse-prefz 1 keys\\x3d1'", {{"Music", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& old : Copies()) fs::remove(old);
+        Write(path, c.content);
+        LogCapture log;
+        KeyValueStore s(path);
+        s.Set("stale", 1);
+        EXPECT_FALSE(s.Load());
+        Values got;
+        for (const auto& k : s.Keys()) got[k] = s.Get(k);
+        EXPECT_EQ(got, c.kept);
+        const size_t n = c.kept.size();
+        EXPECT_EQ(log.Lines(), (std::vector<LogLine>{{LogLevel::Warning,
+                                                      "prefs file '" + path + "' is damaged (" + c.fault +
+                                                          "); kept a copy as '" + path + ".damaged', keeping the " +
+                                                          std::to_string(n) + (n == 1 ? " setting" : " settings") +
+                                                          " that read well"}}));
+        EXPECT_EQ(Read(path + ".damaged"), c.content) << "kept byte for byte";
+        EXPECT_EQ(Loaded(), c.kept) << "the good settings are on disk already";
+    }
+}
+
+TEST_F(StoreTest, AFileWithNothingGoodInItIsMovedAsideAndReadAsEmpty) {
     struct Case {
         const char* name;
         std::string content;
@@ -107,21 +171,10 @@ TEST_F(StoreTest, ADamagedFileIsLoggedKeptAsideAndReadAsEmpty) {
     };
     const Case cases[] = {
         {"empty", "", "the file is empty"},
-        {"foreign text", "[Settings]\nsound=1\n", "not a prefs file: header '[Settings]'"},
-        {"binary junk", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "not a prefs file: header '\\x89PNG\\x0d'"},
-        {"newer format", "playhouse-prefs 2 keys=0\n", "not a prefs file: header 'playhouse-prefs 2 keys\\x3d0'"},
-        {"header cut short", h + "0", "the header line is cut short"},
-        {"line without =", h + "1\nnovalue\n", "line 2: 'novalue' is not key=value"},
-        {"not an integer", h + "1\na=1.5\n", "line 2: value '1.5' is not an integer"},
-        {"empty value", h + "1\na=\n", "line 2: value '' is not an integer"},
-        {"plus sign", h + "1\na=+1\n", "line 2: value '+1' is not an integer"},
-        {"overflow", h + "2\na=1\nb=2147483648\n", "line 3: value '2147483648' does not fit an integer"},
-        {"bad escape", h + "1\n\\q=1\n", "line 2: bad key '\\x5cq'"},
-        {"raw control byte in key", h + "1\na\tb=1\n", "line 2: bad key 'a\\x09b'"},
-        {"duplicate key", h + "2\na=1\na=2\n", "line 3: key 'a' appears twice"},
-        {"cut mid-line", h + "2\na=1\nb=", "line 3 is cut short"},
-        {"cut at a line end", h + "3\na=1\nb=2\n", "the header says 3 keys but the file has 2"},
-        {"windows line ends", h + "1\r\na=1\r\n", "not a prefs file: header 'playhouse-prefs 1 keys\\x3d1\\x0d'"},
+        {"binary junk", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "not a prefs file: header '\\x89PNG', and 2 more"},
+        {"newer format with no keys", "playhouse-prefs 2 keys=0\n",
+         "not a prefs file: header 'playhouse-prefs 2 keys\\x3d0'"},
+        {"header cut short", "playhouse-prefs 1 keys=0", "the header line is cut short"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,14 +182,13 @@ TEST_F(StoreTest, ADamagedFileIsLoggedKeptAsideAndReadAsEmpty) {
         Write(path, c.content);
         LogCapture log;
         KeyValueStore s(path);
-        s.Set("stale", 1);
         EXPECT_FALSE(s.Load());
         EXPECT_TRUE(s.Keys().empty());
-        EXPECT_EQ(log.Lines(), (std::vector<LogLine>{{LogLevel::Error, "prefs file '" + path + "' is damaged (" + c.fault +
-                                                                             "); kept as '" + path +
+        EXPECT_EQ(log.Lines(), (std::vector<LogLine>{{LogLevel::Warning, "prefs file '" + path + "' is damaged (" +
+                                                                             c.fault + "); kept a copy as '" + path +
                                                                              ".damaged', reading it as empty"}}));
         EXPECT_FALSE(fs::exists(path));
-        EXPECT_EQ(Read(path + ".damaged"), c.content) << "kept byte for byte";
+        EXPECT_EQ(Read(path + ".damaged"), c.content);
     }
 }
 
@@ -152,9 +204,56 @@ TEST_F(StoreTest, AfterADamagedFileTheNextSaveWritesAFreshOneAndOlderDamagedFile
     s.Load();
     EXPECT_EQ(Read(path + ".damaged"), "junk one");
     EXPECT_EQ(Read(path + ".damaged.2"), "junk two");
-    EXPECT_EQ(log.Count("prefs file '" + path + "' is damaged (not a prefs file: header 'junk two'); kept as '" + path +
-                        ".damaged.2', reading it as empty"),
+    EXPECT_EQ(log.Count("prefs file '" + path + "' is damaged (not a prefs file: header 'junk two'); kept a copy as '" +
+                        path + ".damaged.2', reading it as empty"),
               1);
+}
+
+TEST_F(StoreTest, TheNewestDamagedCopiesAreKeptAndNeverOverwritten) {
+    // 999 copies from an older version that never dropped any: the newest is ".damaged.999".
+    Write(path + ".damaged", "copy 1");
+    for (int n = 2; n <= 999; ++n) Write(path + ".damaged." + std::to_string(n), "copy " + std::to_string(n));
+    for (int run = 1; run <= 2; ++run) {
+        Write(path, "junk " + std::to_string(run));
+        LogCapture log;
+        KeyValueStore(path).Load();
+    }
+    EXPECT_EQ(Copies(), (std::set<std::string>{path + ".damaged.997", path + ".damaged.998", path + ".damaged.999",
+                                               path + ".damaged.1000", path + ".damaged.1001"}));
+    EXPECT_EQ(Read(path + ".damaged.999"), "copy 999");
+    EXPECT_EQ(Read(path + ".damaged.1000"), "junk 1");
+    EXPECT_EQ(Read(path + ".damaged.1001"), "junk 2");
+}
+
+TEST_F(StoreTest, SavingThroughALinkReplacesTheFileItNames) {
+    const fs::path real = dir / "real" / "prefs.txt";
+    fs::create_directories(real.parent_path());
+    Write(real.string(), "playhouse-prefs 1 keys=1\nMusic=1\n");
+    fs::create_symlink(real, path);
+    KeyValueStore s(path);
+    ASSERT_TRUE(s.Load());
+    s.Set("Music", 0);
+    ASSERT_TRUE(s.Save());
+    EXPECT_TRUE(fs::is_symlink(path)) << "the link stays a link";
+    EXPECT_EQ(Read(real.string()), "playhouse-prefs 1 keys=1\nMusic=0\n");
+}
+
+TEST_F(StoreTest, AFolderThatCannotBeWrittenIsLoggedOnceNotOncePerChange) {
+    Write((dir / "file").string(), "x");
+    const std::string unwritable = (dir / "file" / "prefs.txt").string();
+    LogCapture log;
+    KeyValueStore s(unwritable);
+    s.SetAutoSave(true);
+    for (int i = 0; i < 40; ++i) s.Set("Music", i % 2);
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              (std::vector<std::string>{"cannot save prefs: '" + unwritable + ".tmp' cannot be opened (Not a directory)"}));
+    // Once it works again, a later failure is news again.
+    s.SetPath(path);
+    s.Set("Music", 7);
+    EXPECT_EQ(Loaded(), (std::map<std::string, int>{{"Music", 7}}));
+    s.SetPath(unwritable);
+    s.Set("Music", 8);
+    EXPECT_EQ(log.Texts(LogLevel::Error).size(), 2u);
 }
 
 TEST_F(StoreTest, AWriteInterruptedBeforeTheRenameKeepsTheOldValues) {

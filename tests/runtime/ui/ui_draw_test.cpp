@@ -152,14 +152,33 @@ TEST_F(UiDrawTest, AMissingFontIsOneLoggedErrorAndDrawsNothing) {
     n->AddComponent<UiRect>()->Stretch();
     auto* text = n->AddComponent<UiText>();
     text->text = "Hi";
-    text->font = "/nonexistent/Comic.ttf";
+    text->font = "fonts/NoSuchComic.ttf";
     LogCapture log;
     Draw();
     Draw();
     ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
-    EXPECT_EQ(log.Texts(LogLevel::Error)[0].rfind("FontCache: cannot open the font '/nonexistent/Comic.ttf'", 0), 0u)
+    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("FontCache: cannot open the font '"), std::string::npos)
         << log.Texts(LogLevel::Error)[0];
+    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("fonts/NoSuchComic.ttf"), std::string::npos);
     EXPECT_TRUE(Is(At(200, 150), 0, 0, 0));
+}
+
+// A font is a file the scene names: one outside the assets folder (here the system's own font) is
+// refused with one error and the text is drawn with the default font.
+TEST_F(UiDrawTest, AFontOutsideTheAssetsFolderIsRefusedForTheDefault) {
+    Node* n = world.CreateNode("Label", canvasNode);
+    n->AddComponent<UiRect>()->Stretch();
+    auto* text = n->AddComponent<UiText>();
+    text->text = "Hi";
+    text->fontSize = 48;
+    text->font = "../../../../../../../../usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    LogCapture log;
+    Draw();
+    Draw();
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{"UiText on 'Canvas/Label': font path '" + text->font +
+                                       "' is refused: it leads out of the assets folder; drawn with the default font"});
+    EXPECT_GT(text->RenderedPixelSize().x, 10) << "drawn all the same";
 }
 
 TEST_F(UiDrawTest, CanvasesDrawInSortingOrderAndSiblingsInHierarchyOrder) {
