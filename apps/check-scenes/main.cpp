@@ -60,7 +60,8 @@ struct Checker {
     // A problem is said once: a template's fault shows both in the scene that uses it and in its
     // template file's own check.
     void Add(const std::string& problem) {
-        if (std::find(problems.begin(), problems.end(), problem) == problems.end()) problems.push_back(problem);
+        if (std::find(problems.begin(), problems.end(), problem) == problems.end())
+            problems.push_back(problem);
     }
 
     // A file found in the scenes folder may still be a link to somewhere else; such a file is named

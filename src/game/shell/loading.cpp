@@ -55,7 +55,8 @@ void loading::DestinationFailed(const std::string& name, int buildIndex) {
     // go, and each step back is a smaller scene, so a chain of failures ends.
     if (buildIndex == 0) return;
     const int back = buildIndex == 2 ? 0 : 2;
-    rt::Log::Info("loading: '" + name + "' could not be loaded; going back to build index " + std::to_string(back));
+    rt::Log::Info("loading: '" + name + "' could not be loaded; going back to build index " +
+                  std::to_string(back));
     ShellSupport::LoadScene(GetWorld(), back);
 }
 

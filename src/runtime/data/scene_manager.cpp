@@ -162,7 +162,9 @@ float SceneManager::Progress() const {
     return std::min(0.5f + 0.5f * b.builder->Progress(), 0.99f);
 }
 
-void SceneManager::RaiseFailed(const std::string& name) { onSceneLoadFailed.Raise(name, builds_.IndexOf(name)); }
+void SceneManager::RaiseFailed(const std::string& name) {
+    onSceneLoadFailed.Raise(name, builds_.IndexOf(name));
+}
 
 void SceneManager::Fail(const std::string& error, const std::vector<std::string>& warnings) {
     for (const std::string& w : warnings) Log::Warning(w);

@@ -87,10 +87,12 @@ bool InputReplay::Parse(std::string_view text, std::string_view sourceName, std:
         pos = eol + 1;
         ++lineNo;
         const std::string_view trimmed = line.substr(0, line.find_last_not_of(" \t\r") + 1);
-        const std::string quoted = trimmed.size() > kQuoted ? "\"" + std::string(trimmed.substr(0, kQuoted)) + "...\""
-                                                            : "\"" + std::string(trimmed) + "\"";
+        const std::string quoted = trimmed.size() > kQuoted
+                                       ? "\"" + std::string(trimmed.substr(0, kQuoted)) + "...\""
+                                       : "\"" + std::string(trimmed) + "\"";
         if (line.size() > kMaxLineLength)
-            return fail("the line is longer than " + std::to_string(kMaxLineLength) + " characters: " + quoted);
+            return fail("the line is longer than " + std::to_string(kMaxLineLength) +
+                        " characters: " + quoted);
         std::vector<std::string_view> w = Words(line);
         if (w.empty() || w[0].front() == '#') continue;
 

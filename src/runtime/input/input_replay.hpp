@@ -36,8 +36,9 @@ public:
     static constexpr size_t kMaxBytes = 32u << 20;
     static constexpr size_t kMaxLineLength = 1000;
 
-    /// Reads and checks a replay file (a folder, or anything over kMaxBytes, is refused unread). On the first bad line (or an unreadable file) returns false and
-    /// sets `error` to one line naming the file and the line number.
+    /// Reads and checks a replay file (a folder, or anything over kMaxBytes, is refused unread). On the first
+    /// bad line (or an unreadable file) returns false and sets `error` to one line naming the file and the
+    /// line number.
     bool LoadFile(const std::string& path, std::string& error);
     /// The same for text already in memory; `sourceName` names it in errors.
     bool Parse(std::string_view text, std::string_view sourceName, std::string& error);

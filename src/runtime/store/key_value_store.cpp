@@ -103,8 +103,10 @@ Reading Parse(std::string_view text) {
         auto [p, ec] = std::from_chars(count.data(), count.data() + count.size(), declared);
         headerOk = ec == std::errc() && p == count.data() + count.size() && !count.empty();
     }
-    if (!headerOk) r.Fault("not a prefs file: header '" + Shown(header) + "'");
-    else if (!ended) r.Fault("the header line is cut short");
+    if (!headerOk)
+        r.Fault("not a prefs file: header '" + Shown(header) + "'");
+    else if (!ended)
+        r.Fault("the header line is cut short");
     int lineNo = 1;
     std::string key;
     while (pos < text.size()) {
@@ -338,7 +340,8 @@ void KeyValueStore::SetAside(const std::string& text, const std::string& fault, 
     } else {
         keptCopy = WriteAtomically(aside, text);
     }
-    const std::string why = keptCopy ? std::string() : " (" + (kept == 0 ? ErrnoText() : lastSaveError_) + ")";
+    const std::string why =
+        keptCopy ? std::string() : " (" + (kept == 0 ? ErrnoText() : lastSaveError_) + ")";
     if (keptCopy) {
         copies.push_back(aside);
         std::error_code ec;
@@ -378,7 +381,8 @@ bool KeyValueStore::WriteAtomically(const std::string& target, const std::string
     const std::string writeError = ok ? std::string() : ErrnoText();
     ok = std::fclose(f) == 0 && ok;
     if (!ok) {
-        lastSaveError_ = "writing '" + tmp + "' failed (" + (writeError.empty() ? ErrnoText() : writeError) + ")";
+        lastSaveError_ =
+            "writing '" + tmp + "' failed (" + (writeError.empty() ? ErrnoText() : writeError) + ")";
         std::remove(tmp.c_str());
         return false;
     }

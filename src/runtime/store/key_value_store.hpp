@@ -73,7 +73,7 @@ public:
     /// The damaged copies beside the file, oldest first.
     std::vector<std::string> DamagedCopies() const;
 
-private:
+  private:
     void Changed();
     /// Keeps a copy of a damaged file (`text`), logs the one warning and, when `kept` settings were
     /// read from it, writes them back.

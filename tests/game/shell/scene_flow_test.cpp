@@ -7,11 +7,11 @@
 #include <fstream>
 #include <thread>
 
+#include "../../support/asset_mirror.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/shell/shell_support.hpp"
 #include "runtime/data/scene_manager.hpp"
 #include "runtime/ui/ui_button.hpp"
-#include "../../support/asset_mirror.hpp"
 #include "shell_room.hpp"
 
 namespace game::test {
@@ -162,8 +162,9 @@ TEST_F(SceneFlowTest, ABrokenRoomGoesBackToTheSelectionAfterOneErrorLine) {
         std::string error;
     };
     const Case cases[] = {
-        {4, FixtureAssets() + "/scenes/NoPicture.json: object 'Bed', component SpriteRenderer, field 'picture': no "
-                              "picture file 'art/no_such_bed.svg'"},
+        {4, FixtureAssets() +
+                "/scenes/NoPicture.json: object 'Bed', component SpriteRenderer, field 'picture': no "
+                "picture file 'art/no_such_bed.svg'"},
         {5, FixtureAssets() + "/scenes/NoFile.json: no such scene file"},
         {9, "no scene with build index 9 (the build list has 6)"},
     };

@@ -168,10 +168,10 @@ TEST_F(SettingPopupTest, TheNextRunHearsWhatTheFileKeeps) {
         float music, effects;
     };
     const Case cases[] = {
-        {"music off, with one damaged line", "playhouse-prefs 1 keys=4\nIsFirstTime=1\nMusic=0\n#%$\nVolume=1\nvibration=1\n",
-         0.0f, 0.5f},
-        {"sound off, Windows line ends", "playhouse-prefs 1 keys=4\r\nIsFirstTime=1\r\nMusic=1\r\nVolume=0\r\nvibration=1\r\n",
-         0.3f, 0.0f},
+        {"music off, with one damaged line",
+         "playhouse-prefs 1 keys=4\nIsFirstTime=1\nMusic=0\n#%$\nVolume=1\nvibration=1\n", 0.0f, 0.5f},
+        {"sound off, Windows line ends",
+         "playhouse-prefs 1 keys=4\r\nIsFirstTime=1\r\nMusic=1\r\nVolume=0\r\nvibration=1\r\n", 0.3f, 0.0f},
         {"a first run killed after its first save", "playhouse-prefs 1 keys=1\nIsFirstTime=1\n", 0.3f, 0.5f},
     };
     for (const Case& c : cases) {
@@ -202,7 +202,8 @@ TEST_F(SettingPopupTest, TheFirstRunWritesItsSettingsInOneSave) {
     int renames = 0;
     alignas(inotify_event) char buf[4096];
     for (ssize_t n; (n = read(watch, buf, sizeof buf)) > 0;)
-        for (char* p = buf; p < buf + n; p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
+        for (char* p = buf; p < buf + n;
+             p += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(p)->len)
             ++renames;
     close(watch);
     EXPECT_EQ(renames, 1);

@@ -40,18 +40,22 @@ TEST(InputReplayTest, ABadLineIsNamedWithTheFileAndLineNumber) {
     const Case cases[] = {
         {"0.1 down 0.5 0.5\n0.2 jump 0.5 0.5\n",
          "r.txt:2: unknown event \"jump\" (expected down, move, up or back) in \"0.2 jump 0.5 0.5\""},
-        {"# header\nsoon down 0.5 0.5\n", "r.txt:2: the time must be a number of seconds, 0 or more, in \"soon down 0.5 0.5\""},
+        {"# header\nsoon down 0.5 0.5\n",
+         "r.txt:2: the time must be a number of seconds, 0 or more, in \"soon down 0.5 0.5\""},
         {"-1 back\n", "r.txt:1: the time must be a number of seconds, 0 or more, in \"-1 back\""},
         {"0.1 down 0.5\n", "r.txt:1: \"down\" needs X and Y, in \"0.1 down 0.5\""},
-        {"0.1 down 0.5 1.5\n", "r.txt:1: X and Y must be fractions of the screen from 0 to 1, in \"0.1 down 0.5 1.5\""},
-        {"0.1 down 0.5 0.5x\n", "r.txt:1: X and Y must be fractions of the screen from 0 to 1, in \"0.1 down 0.5 0.5x\""},
+        {"0.1 down 0.5 1.5\n",
+         "r.txt:1: X and Y must be fractions of the screen from 0 to 1, in \"0.1 down 0.5 1.5\""},
+        {"0.1 down 0.5 0.5x\n",
+         "r.txt:1: X and Y must be fractions of the screen from 0 to 1, in \"0.1 down 0.5 0.5x\""},
         {"0.5 back\n0.4 back\n", "r.txt:2: the time 0.4 is earlier than the line before (0.500000 s)"},
         {"0.1 back 3\n", "r.txt:1: \"back\" takes no coordinates, in \"0.1 back 3\""},
         {"0.1 up 0.5 0.5\n", "r.txt:1: \"up\" with no finger down"},
         {"0.1 down 0.5 0.5\n0.2 down 0.5 0.5\n", "r.txt:2: \"down\" while the finger is already down"},
         {"7\n", "r.txt:1: expected \"SECONDS down|move|up X Y\" or \"SECONDS back\", got \"7\""},
         // A bad line is quoted up to 80 characters, however long it is.
-        {"0.1 down 0.5 0.5 aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n",
+        {"0.1 down 0.5 0.5 "
+         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n",
          "r.txt:1: \"down\" needs X and Y, in \"0.1 down 0.5 0.5 "
          "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...\""},
     };

@@ -128,18 +128,27 @@ TEST_F(StoreTest, ADamagedFileKeepsEveryLineThatReadsWell) {
         Values kept;
     };
     const Case cases[] = {
-        {"one bad line among good ones", h + "3\nMusic=0\ngarbage\nVolume=1\n", "line 3: 'garbage' is not key=value",
+        {"one bad line among good ones",
+         h + "3\nMusic=0\ngarbage\nVolume=1\n",
+         "line 3: 'garbage' is not key=value",
          {{"Music", 0}, {"Volume", 1}}},
-        {"several bad lines", h + "4\na=1.5\nMusic=0\n\\q=1\nb=2147483648\n",
-         "line 2: value '1.5' is not an integer, and 2 more", {{"Music", 0}}},
+        {"several bad lines",
+         h + "4\na=1.5\nMusic=0\n\\q=1\nb=2147483648\n",
+         "line 2: value '1.5' is not an integer, and 2 more",
+         {{"Music", 0}}},
         {"empty value", h + "2\na=\nMusic=1\n", "line 2: value '' is not an integer", {{"Music", 1}}},
         {"plus sign", h + "2\na=+1\nMusic=1\n", "line 2: value '+1' is not an integer", {{"Music", 1}}},
         {"raw control byte in key", h + "2\na\tb=1\nMusic=1\n", "line 2: bad key 'a\\x09b'", {{"Music", 1}}},
         {"duplicate key: the first stays", h + "2\na=1\na=2\n", "line 3: key 'a' appears twice", {{"a", 1}}},
         {"cut mid-line: the half line goes", h + "2\na=1\nPolicyOff=10", "line 3 is cut short", {{"a", 1}}},
-        {"cut at a line end", h + "3\na=1\nb=2\n", "the header says 3 keys but the file has 2", {{"a", 1}, {"b", 2}}},
-        {"a damaged header", "playhouse-prefz 1 keys=1\nMusic=0\n",
-         "not a prefs file: header 'playhouse-prefz 1 keys\\x3d1'", {{"Music", 0}}},
+        {"cut at a line end",
+         h + "3\na=1\nb=2\n",
+         "the header says 3 keys but the file has 2",
+         {{"a", 1}, {"b", 2}}},
+        {"a damaged header",
+         "playhouse-prefz 1 keys=1\nMusic=0\n",
+         "not a prefs file: header 'playhouse-prefz 1 keys\\x3d1'",
+         {{"Music", 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,11 +162,12 @@ TEST_F(StoreTest, ADamagedFileKeepsEveryLineThatReadsWell) {
         for (const auto& k : s.Keys()) got[k] = s.Get(k);
         EXPECT_EQ(got, c.kept);
         const size_t n = c.kept.size();
-        EXPECT_EQ(log.Lines(), (std::vector<LogLine>{{LogLevel::Warning,
-                                                      "prefs file '" + path + "' is damaged (" + c.fault +
-                                                          "); kept a copy as '" + path + ".damaged', keeping the " +
-                                                          std::to_string(n) + (n == 1 ? " setting" : " settings") +
-                                                          " that read well"}}));
+        EXPECT_EQ(log.Lines(),
+                  (std::vector<LogLine>{
+                      {LogLevel::Warning, "prefs file '" + path + "' is damaged (" + c.fault +
+                                              "); kept a copy as '" + path + ".damaged', keeping the " +
+                                              std::to_string(n) + (n == 1 ? " setting" : " settings") +
+                                              " that read well"}}));
         EXPECT_EQ(Read(path + ".damaged"), c.content) << "kept byte for byte";
         EXPECT_EQ(Loaded(), c.kept) << "the good settings are on disk already";
     }
@@ -171,7 +181,8 @@ TEST_F(StoreTest, AFileWithNothingGoodInItIsMovedAsideAndReadAsEmpty) {
     };
     const Case cases[] = {
         {"empty", "", "the file is empty"},
-        {"binary junk", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "not a prefs file: header '\\x89PNG', and 2 more"},
+        {"binary junk", std::string("\x89PNG\r\n\x1a\n\0\0", 10),
+         "not a prefs file: header '\\x89PNG', and 2 more"},
         {"newer format with no keys", "playhouse-prefs 2 keys=0\n",
          "not a prefs file: header 'playhouse-prefs 2 keys\\x3d0'"},
         {"header cut short", "playhouse-prefs 1 keys=0", "the header line is cut short"},
@@ -184,9 +195,10 @@ TEST_F(StoreTest, AFileWithNothingGoodInItIsMovedAsideAndReadAsEmpty) {
         KeyValueStore s(path);
         EXPECT_FALSE(s.Load());
         EXPECT_TRUE(s.Keys().empty());
-        EXPECT_EQ(log.Lines(), (std::vector<LogLine>{{LogLevel::Warning, "prefs file '" + path + "' is damaged (" +
-                                                                             c.fault + "); kept a copy as '" + path +
-                                                                             ".damaged', reading it as empty"}}));
+        EXPECT_EQ(log.Lines(),
+                  (std::vector<LogLine>{{LogLevel::Warning, "prefs file '" + path + "' is damaged (" +
+                                                                c.fault + "); kept a copy as '" + path +
+                                                                ".damaged', reading it as empty"}}));
         EXPECT_FALSE(fs::exists(path));
         EXPECT_EQ(Read(path + ".damaged"), c.content);
     }
@@ -204,8 +216,9 @@ TEST_F(StoreTest, AfterADamagedFileTheNextSaveWritesAFreshOneAndOlderDamagedFile
     s.Load();
     EXPECT_EQ(Read(path + ".damaged"), "junk one");
     EXPECT_EQ(Read(path + ".damaged.2"), "junk two");
-    EXPECT_EQ(log.Count("prefs file '" + path + "' is damaged (not a prefs file: header 'junk two'); kept a copy as '" +
-                        path + ".damaged.2', reading it as empty"),
+    EXPECT_EQ(log.Count("prefs file '" + path +
+                        "' is damaged (not a prefs file: header 'junk two'); kept a copy as '" + path +
+                        ".damaged.2', reading it as empty"),
               1);
 }
 
@@ -218,8 +231,9 @@ TEST_F(StoreTest, TheNewestDamagedCopiesAreKeptAndNeverOverwritten) {
         LogCapture log;
         KeyValueStore(path).Load();
     }
-    EXPECT_EQ(Copies(), (std::set<std::string>{path + ".damaged.997", path + ".damaged.998", path + ".damaged.999",
-                                               path + ".damaged.1000", path + ".damaged.1001"}));
+    EXPECT_EQ(Copies(),
+              (std::set<std::string>{path + ".damaged.997", path + ".damaged.998", path + ".damaged.999",
+                                     path + ".damaged.1000", path + ".damaged.1001"}));
     EXPECT_EQ(Read(path + ".damaged.999"), "copy 999");
     EXPECT_EQ(Read(path + ".damaged.1000"), "junk 1");
     EXPECT_EQ(Read(path + ".damaged.1001"), "junk 2");
@@ -246,7 +260,8 @@ TEST_F(StoreTest, AFolderThatCannotBeWrittenIsLoggedOnceNotOncePerChange) {
     s.SetAutoSave(true);
     for (int i = 0; i < 40; ++i) s.Set("Music", i % 2);
     EXPECT_EQ(log.Texts(LogLevel::Error),
-              (std::vector<std::string>{"cannot save prefs: '" + unwritable + ".tmp' cannot be opened (Not a directory)"}));
+              (std::vector<std::string>{"cannot save prefs: '" + unwritable +
+                                        ".tmp' cannot be opened (Not a directory)"}));
     // Once it works again, a later failure is news again.
     s.SetPath(path);
     s.Set("Music", 7);

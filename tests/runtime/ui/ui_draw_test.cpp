@@ -176,8 +176,9 @@ TEST_F(UiDrawTest, AFontOutsideTheAssetsFolderIsRefusedForTheDefault) {
     Draw();
     Draw();
     EXPECT_EQ(log.Texts(LogLevel::Error),
-              std::vector<std::string>{"UiText on 'Canvas/Label': font path '" + text->font +
-                                       "' is refused: it leads out of the assets folder; drawn with the default font"});
+              std::vector<std::string>{
+                  "UiText on 'Canvas/Label': font path '" + text->font +
+                  "' is refused: it leads out of the assets folder; drawn with the default font"});
     EXPECT_GT(text->RenderedPixelSize().x, 10) << "drawn all the same";
 }
 
