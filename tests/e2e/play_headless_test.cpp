@@ -4,13 +4,17 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -133,6 +137,41 @@ TEST(PlayHeadless, SameArgumentsGiveTheSamePicture) {
     std::remove(b.c_str());
 }
 
+// Pictures kept on disk: a second run reads what the first kept and shows the same picture; damaged
+// entries are drawn afresh, never shown; "off" keeps nothing.
+TEST(PlayPictureCache, ASecondRunReadsWhatTheFirstKeptAndShowsTheSame) {
+    const std::string dir = ::testing::TempDir() + "play_e2e_picture_cache_" + std::to_string(getpid());
+    std::filesystem::remove_all(dir);
+    auto run = [&](const std::string& tag, const std::string& cache) {
+        const std::string png = dir + "_" + tag + ".png", dump = dir + "_" + tag + ".json";
+        const PlayRun r = Play("--headless --scene MainMenu --frames 3 --picture-cache '" + cache + "' --prefs '" + dir +
+                               "_prefs.txt' --screenshot '" + png + "' --dump '" + dump + "'");
+        EXPECT_EQ(r.status, 0) << r.err;
+        const nlohmann::json d = nlohmann::json::parse(Slurp(dump), nullptr, false);
+        std::remove(dump.c_str());
+        return std::pair{Shot(png).Bytes(), d.is_discarded() ? nlohmann::json() : d["Pictures"]["diskCache"]};
+    };
+    const auto [first, firstCache] = run("first", dir);
+    ASSERT_TRUE(firstCache.is_object()) << firstCache.dump();
+    EXPECT_GT(firstCache["stored"].get<int>(), 0);
+    EXPECT_EQ(firstCache["hits"].get<int>(), 0);
+    const auto [second, secondCache] = run("second", dir);
+    EXPECT_GT(secondCache["hits"].get<int>(), 0);
+    EXPECT_EQ(secondCache["stored"].get<int>(), 0) << "nothing new to keep";
+    EXPECT_TRUE(first == second) << "the same picture from the kept pixels";
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) std::ofstream(e.path(), std::ios::binary) << "not pixels";
+    const auto [third, thirdCache] = run("damaged", dir);
+    EXPECT_GT(thirdCache["damaged"].get<int>(), 0);
+    EXPECT_TRUE(first == third) << "damaged entries are drawn afresh";
+    const auto [fourth, noCache] = run("off", "off");
+    EXPECT_TRUE(noCache.is_null());
+    EXPECT_TRUE(first == fourth);
+    std::filesystem::remove_all(dir);
+    for (const char* tag : {"first", "second", "damaged", "off"}) std::remove((dir + "_" + tag + ".png").c_str());
+    std::remove((dir + "_prefs.txt").c_str());
+}
+
 TEST(PlayCommandLine, BadArgumentSaysWhatIsWrongAndExitsWithTwo) {
     const PlayRun r = Play("--headless --scene demo --frames zero");
     EXPECT_EQ(r.status, 2);
@@ -142,7 +181,7 @@ TEST(PlayCommandLine, BadArgumentSaysWhatIsWrongAndExitsWithTwo) {
 TEST(PlayCommandLine, HelpListsEverySwitch) {
     const PlayRun r = Play("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* s : {"--headless", "--scene", "--size", "--frames", "--fixed-dt", "--input", "--screenshot", "--dump",
+    for (const char* s : {"--headless", "--scene", "--size", "--frames", "--fixed-dt", "--input", "--screenshot", "--dump", "--picture-cache",
                           "--prefs", "--offline", "--seed", "--help"})
         EXPECT_NE(r.out.find(s), std::string::npos) << s;
 }

@@ -54,6 +54,8 @@ std::string UsageText() {
            "  --screenshot FILE.png  write the last frame as a PNG\n"
            "  --dump FILE.json       write the scene's state at the end\n"
            "  --prefs FILE           the key-value store's file (default: the user's data folder)\n"
+           "  --picture-cache DIR    where drawn pictures are kept between runs (default: the user's cache\n"
+           "                         folder); off keeps none\n"
            "  --offline              the device reports no internet\n"
            "  --seed N               seed of the game's random source\n"
            "  --safe-area L,T,R,B    pixels lost to a notch at the left, top, right and bottom edges\n"
@@ -84,7 +86,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--scene" || arg == "--size" || arg == "--frames" || arg == "--fixed-dt" || arg == "--input" ||
-                   arg == "--screenshot" || arg == "--dump" || arg == "--prefs" || arg == "--seed" || arg == "--safe-area") {
+                   arg == "--screenshot" || arg == "--dump" || arg == "--prefs" || arg == "--seed" || arg == "--safe-area" ||
+                   arg == "--picture-cache") {
             if (!value(v) || v.empty()) return fail(std::string(arg) + " needs a value");
             if (arg == "--scene") {
                 o.scene = v;
@@ -123,6 +126,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                 o.dumpFile = v;
             } else if (arg == "--prefs") {
                 o.prefsFile = v;
+            } else if (arg == "--picture-cache") {
+                o.pictureCache = v;
             } else if (arg == "--seed") {
                 uint64_t s = 0;
                 if (!ParseUnsigned(v, s)) return fail("--seed wants a whole number from 0 up, got '" + std::string(v) + "'");

@@ -23,6 +23,9 @@ struct AppOptions {
     std::string screenshotFile;
     std::string dumpFile;
     std::string prefsFile;
+    /// --picture-cache DIR|off: where rasterised pictures are kept between runs; empty means the user's
+    /// cache folder, "off" keeps none.
+    std::string pictureCache;
     bool offline = false;
     std::optional<uint64_t> seed;
     /// --safe-area L,T,R,B: pixels the screen's edges lose to a notch or rounded corners (phones in

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 #include "runtime/ads/simple_rate_popup.hpp"
 #include "runtime/ads/simulated_ads_provider.hpp"
@@ -12,6 +13,7 @@
 #include "runtime/audio/mixer_backend.hpp"
 #include "runtime/core/random.hpp"
 #include "runtime/data/data_registration.hpp"
+#include "runtime/data/scene_dumper.hpp"
 #include "runtime/data/scene_manager.hpp"
 #include "runtime/device/device.hpp"
 #include "runtime/input/input_replay.hpp"
@@ -21,6 +23,9 @@
 #include "runtime/render/draw_list.hpp"
 #include "runtime/render/drawable.hpp"
 #include "runtime/render/picture.hpp"
+#include "runtime/render/picture_disk_cache.hpp"
+#include "runtime/render/picture_rasteriser.hpp"
+#include "runtime/render/raster_workers.hpp"
 #include "runtime/render/platform_events.hpp"
 #include "runtime/render/render_components.hpp"
 #include "runtime/render/renderer.hpp"
@@ -43,6 +48,40 @@ const Drawable* DrawableOf(const Collider& c) {
     if (const Drawable* d = c.GetNode().GetComponent<Drawable>()) return d;
     return c.GetNode().GetComponentInChildren<Drawable>();
 }
+// Pictures are made by worker threads, read from and kept in the picture cache on disk. A run with a
+// fixed frame time waits for every picture it draws, so what it shows never depends on the machine's
+// speed; a run in real time never stalls a frame for long on one.
+void InstallPictureTextures(Renderer& renderer, const AppOptions& options) {
+    constexpr uint64_t kDiskCacheBytes = 256ull << 20;
+    PictureTextures& textures = renderer.Textures();
+    textures.SetWaitForPictures(options.fixedDt > 0);
+    std::shared_ptr<const PictureDiskCache> disk;
+    const std::string folder = options.pictureCache.empty() ? PictureDiskCache::DefaultFolder() : options.pictureCache;
+    if (options.pictureCache != "off" && !folder.empty())
+        disk = std::make_shared<PictureDiskCache>(folder, PictureRasteriser::Version());
+    // One core is the frame loop's.
+    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
+    textures.UseWorkers(std::make_unique<RasterWorkers>(threads, disk, kDiskCacheBytes));
+    SceneDumper::AddSection("Pictures", [](const World& world) -> Json {
+        Renderer* renderer = world.FindService<Renderer>();
+        if (!renderer) return nullptr;
+        PictureTextures& t = renderer->Textures();
+        Json out = {{"textures", t.Count()},
+                    {"atlasPages", t.PageCount()},
+                    {"pending", t.Pending()},
+                    {"waitsForPictures", t.WaitsForPictures()}};
+        const PictureDiskCache* d = t.Workers() ? t.Workers()->Disk() : nullptr;
+        if (!d) {
+            out["diskCache"] = nullptr;
+        } else {
+            const PictureDiskCache::Counts c = d->GetCounts();
+            out["diskCache"] = {{"folder", d->Folder()}, {"hits", c.hits}, {"misses", c.misses}, {"stored", c.stored},
+                                {"damaged", c.damaged}};
+        }
+        return out;
+    });
+}
+
 }  // namespace
 
 std::string InstallRuntime(World& world, RuntimeContext context) {
@@ -70,7 +109,7 @@ std::string InstallRuntime(World& world, RuntimeContext context) {
     AnimationSystem::Of(world);
     TweenService::Of(world);
     DrawList::Of(world);
-    if (context.sdlRenderer) world.AddService<Renderer>(world, context.sdlRenderer);
+    if (context.sdlRenderer) InstallPictureTextures(world.AddService<Renderer>(world, context.sdlRenderer), options);
 
     // A press goes to the collider whose picture is drawn in front; a collider with nothing drawn is
     // behind every drawn one.

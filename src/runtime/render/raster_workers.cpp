@@ -1,5 +1,7 @@
 #include "runtime/render/raster_workers.hpp"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #include "runtime/render/picture_rasteriser.hpp"
@@ -13,11 +15,29 @@ bool EraseOne(C& c, const std::shared_ptr<RasterJob>& job) {
     c.erase(it);
     return true;
 }
+// SDL keeps one shared, counted record per pixel format and frees it when the last surface using it
+// goes, so workers making and freeing surfaces of the same formats would make and free that record
+// again and again, from several threads. Holding one of each format the rasteriser meets, made here
+// on the main thread before any worker starts, keeps them for the life of the program.
+void HoldPixelFormats() {
+    static const bool held = [] {
+        for (Uint32 f : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB24,
+                         SDL_PIXELFORMAT_BGR24, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGRA32})
+            SDL_AllocFormat(f);
+        return true;
+    }();
+    (void)held;
+}
+
 }  // namespace
 
-RasterWorkers::RasterWorkers(int threads, std::shared_ptr<const PictureDiskCache> disk)
+RasterWorkers::RasterWorkers(int threads, std::shared_ptr<const PictureDiskCache> disk, uint64_t trimBytes)
     : disk_(std::move(disk)) {
-    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
+    if (threads > 0) HoldPixelFormats();
+    for (int i = 0; i < threads; ++i) {
+        const uint64_t trim = i == 0 && disk_ ? trimBytes : 0;
+        threads_.emplace_back([this, trim] { Run(trim); });
+    }
 }
 
 RasterWorkers::~RasterWorkers() {
@@ -148,7 +168,8 @@ void RasterWorkers::WaitIdle() {
     done_.wait(lock, [&] { return queue_.empty() && stores_.empty() && running_.empty() && busy_ == 0; });
 }
 
-void RasterWorkers::Run() {
+void RasterWorkers::Run(uint64_t trimBytes) {
+    if (trimBytes > 0) disk_->Trim(trimBytes);
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stop_ || !queue_.empty() || !stores_.empty(); });

@@ -28,8 +28,9 @@ namespace rt {
 
 class RasterWorkers {
   public:
-    /// `threads` workers (0: none) reading and writing `disk` (null: no disk cache).
-    RasterWorkers(int threads, std::shared_ptr<const PictureDiskCache> disk);
+    /// `threads` workers (0: none) reading and writing `disk` (null: no disk cache). With `trimBytes`,
+    /// the first worker trims the disk cache to that size before it takes any job.
+    RasterWorkers(int threads, std::shared_ptr<const PictureDiskCache> disk, uint64_t trimBytes = 0);
     /// Stops the workers: jobs not started are dropped, pixels waiting to be stored are stored.
     ~RasterWorkers();
     RasterWorkers(const RasterWorkers&) = delete;
@@ -62,7 +63,7 @@ class RasterWorkers {
         PictureDiskCache::Key key;
         std::shared_ptr<const PixelImage> image;
     };
-    void Run();
+    void Run(uint64_t trimBytes);
     /// Does `job` on this thread; called and returns with `lock` held.
     void RunHere(std::unique_lock<std::mutex>& lock, const std::shared_ptr<RasterJob>& job, bool handOut);
     void Done(const std::shared_ptr<RasterJob>& job, std::shared_ptr<const PixelImage> toStore, bool handOut);
