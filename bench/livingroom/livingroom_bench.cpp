@@ -6,9 +6,12 @@
 //    top of SDL drawing that picture. Goal: 1.1 or less.
 //  - The same while a toy is carried across the room (the pick-up tilt, its sparkles and the drag),
 //    against the bare loop of that very frame.
-//  - `play` started as a child, the way a player starts it: the time to the first frame of the menu
-//    (goal: under 300 ms) and the peak memory of the menu and of the living room (goal: under 120 MB),
-//    read from the kernel's accounting of the finished child.
+//  - `play` started as a child, the way a player starts it, with the menu's pictures in the cache: the
+//    time to the first frame of the menu, headless (goal: under 120 ms) and in a window when there is
+//    a display (goal: under 250 ms), and the peak memory of the living room (goal: under 120 MB), read
+//    from the kernel's accounting of the finished child.
+//  - The menu started with an empty picture cache, frames in real time: the longest frame while its
+//    pictures are rasterised in the background (goal: 50 ms at most).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -62,6 +65,7 @@ class Room {
         o.height = kHeight;
         o.fixedDt = kDt;
         o.prefsFile = TempFile("prefs.txt");
+        o.pictureCache = TempFile("pictures");
         std::remove(o.prefsFile.c_str());
         app_ = std::make_unique<rt::App>(o);
         if (app_->Start() != 0) std::abort();
@@ -212,7 +216,8 @@ BENCHMARK(BM_RoomFrameCarryingAToyOverBare)->Unit(benchmark::kMillisecond);
 
 // ---------------------------------------------------------------------------------------------------
 // `play` from outside: fork, exec, wait4. The wall time runs from before the fork to the child's exit;
-// the peak is the child's maximum resident set.
+// the peak is the child's maximum resident set. Every run keeps its pictures in a cache folder of the
+// benchmark's own, never the user's.
 
 struct ChildRun {
     double seconds = 0;
@@ -220,7 +225,7 @@ struct ChildRun {
     int status = -1;
 };
 
-ChildRun RunPlay(const std::vector<std::string>& args) {
+ChildRun RunPlay(const std::vector<std::string>& args, bool window = false) {
     std::vector<char*> argv;
     std::string binary = PLAY_BINARY;
     argv.push_back(binary.data());
@@ -233,6 +238,7 @@ ChildRun RunPlay(const std::vector<std::string>& args) {
     if (pid == 0) {
         std::freopen("/dev/null", "w", stdout);
         std::freopen("/dev/null", "w", stderr);
+        if (window) unsetenv("SDL_VIDEODRIVER");  // the display's own driver, not the dummy one
         execv(binary.c_str(), argv.data());
         _exit(127);
     }
@@ -245,10 +251,10 @@ ChildRun RunPlay(const std::vector<std::string>& args) {
     return r;
 }
 
-void ReportRuns(benchmark::State& state, const std::vector<std::string>& args) {
+void ReportRuns(benchmark::State& state, const std::vector<std::string>& args, bool window = false) {
     double peak = 0;
     for (auto _ : state) {
-        const ChildRun r = RunPlay(args);
+        const ChildRun r = RunPlay(args, window);
         if (r.status != 0) {
             state.SkipWithError("play did not exit with 0");
             return;
@@ -259,18 +265,94 @@ void ReportRuns(benchmark::State& state, const std::vector<std::string>& args) {
     state.counters["peak_rss_MB"] = peak;
 }
 
-// `play --headless --scene MainMenu --frames 1`: SDL and the renderer up, the runtime installed, the
-// menu scene loaded with its pictures rasterised, one frame drawn, and the way out.
-void BM_PlayStartToFirstMenuFrame(benchmark::State& state) {
-    ReportRuns(state,
-               {"--headless", "--scene", "MainMenu", "--frames", "1", "--prefs", TempFile("menu_prefs.txt")});
+bool HasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
 }
-BENCHMARK(BM_PlayStartToFirstMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The menu's first frame, its pictures already in the cache from an earlier run (the usual start).
+std::vector<std::string> MenuFirstFrame(bool headless) {
+    std::vector<std::string> args = {
+        "--scene",         "MainMenu",          "--frames", "1", "--prefs", TempFile("menu_prefs.txt"),
+        "--picture-cache", TempFile("pictures")};
+    if (headless) args.insert(args.begin(), "--headless");
+    RunPlay(args, !headless);  // fills the cache
+    return args;
+}
+
+// `play --headless --scene MainMenu --frames 1`: SDL and the renderer up, the runtime installed, the
+// menu scene loaded with its pictures read from the cache, one frame drawn, and the way out.
+// Goal: under 120 ms.
+void BM_StartToFirstMenuFrameWarmCache(benchmark::State& state) {
+    ReportRuns(state, MenuFirstFrame(true));
+}
+BENCHMARK(BM_StartToFirstMenuFrameWarmCache)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same in a window on the display's OpenGL renderer; skipped without a display. Goal: under 250 ms.
+void BM_StartToFirstMenuFrameWarmCacheWindow(benchmark::State& state) {
+    if (!HasDisplay()) {
+        state.SkipWithError("no display (run bench/run --xvfb)");
+        return;
+    }
+    ReportRuns(state, MenuFirstFrame(false), true);
+}
+BENCHMARK(BM_StartToFirstMenuFrameWarmCacheWindow)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+// The menu started with an empty picture cache, as play runs in a window (frames in real time, pictures
+// rasterised by the workers): every frame is timed until the last picture is in. Goal: no frame over
+// 50 ms.
+void BM_LongestFrameWhileTheMenusPicturesAreRasterised(benchmark::State& state) {
+    double longest = 0, first = 0, untilAll = 0, frames = 0;
+    for (auto _ : state) {
+        const std::string cache = TempFile("cold_pictures");
+        std::filesystem::remove_all(cache);
+        rt::AppOptions o;
+        o.headless = true;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.fixedDt = 0;  // real time: frames do not wait for pictures
+        o.prefsFile = TempFile("cold_prefs.txt");
+        o.pictureCache = cache;
+        auto app = std::make_unique<rt::App>(o);
+        if (app->Start() != 0) std::abort();
+        game::RegisterCoreComponents();
+        game::RegisterInteractionComponents();
+        game::RegisterShellComponents();
+        rt::World& w = app->GetWorld();
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!rt::SceneManager::Find(w)->LoadSceneNow("MainMenu")) std::abort();
+        rt::Renderer& renderer = *w.FindService<rt::Renderer>();
+        int n = 0;
+        do {
+            const auto f0 = std::chrono::steady_clock::now();
+            w.Frame(kDt);
+            SDL_RenderFlush(renderer.Sdl());
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - f0).count();
+            if (n == 0) first = ms;
+            longest = std::max(longest, ms);
+            ++n;
+        } while ((renderer.Textures().Pending() > 0 || n < 2) && n < 1000);
+        untilAll += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        frames += n;
+        app.reset();
+        std::filesystem::remove_all(cache);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["first_frame_ms"] = first;
+    state.counters["ms_until_every_picture"] = untilAll / runs;
+    state.counters["frames_until_every_picture"] = frames / runs;
+}
+BENCHMARK(BM_LongestFrameWhileTheMenusPicturesAreRasterised)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Ten seconds of the living room on a phone-sized screen, the largest this game draws at.
 void BM_PlayLivingRoomTenSecondsPhone(benchmark::State& state) {
     ReportRuns(state, {"--headless", "--scene", "LivingRoom", "--frames", "600", "--size", "2400x1080",
-                       "--prefs", TempFile("room_prefs.txt")});
+                       "--prefs", TempFile("room_prefs.txt"), "--picture-cache", TempFile("pictures")});
 }
 BENCHMARK(BM_PlayLivingRoomTenSecondsPhone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
