@@ -1,5 +1,7 @@
 #include "runtime/core/random.hpp"
 
+#include "runtime/core/statics.hpp"
+
 namespace rt {
 
 void Random::Seed(uint64_t seed) { state_ = seed; }
@@ -25,8 +27,9 @@ float Random::Value01() { return static_cast<float>(NextU32()) / 4294967295.0f; 
 float Random::Range(float lo, float hi) { return lo + (hi - lo) * Value01(); }
 
 Random& Random::Game() {
-    static Random r(12345);
-    return r;
+    // A class-wide static like any other: a reset gives the first draw again.
+    static ClassStatic<Random> game{Random(12345)};
+    return *game;
 }
 
 }  // namespace rt

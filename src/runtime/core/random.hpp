@@ -17,7 +17,8 @@ public:
     /// Uniform real in [0, 1].
     float Value01();
 
-    /// The process-wide source used by game code (seeded by --seed).
+    /// The process-wide source used by game code (seeded by --seed); StaticsRegistry::ResetAll puts
+    /// it back to its first draw.
     static Random& Game();
 
 private:

@@ -3,6 +3,9 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <set>
+
+#include "runtime/core/log.hpp"
 
 namespace rt {
 namespace {
@@ -13,6 +16,7 @@ struct LayerTable {
     std::array<std::string, 32> names{};
     std::atomic<int> count{0};
     std::mutex adding;
+    std::set<std::string, std::less<>> refused;  // names already logged as finding no layer
     LayerTable() {
         names[0] = "Default";
         names[1] = "TransparentFX";
@@ -42,7 +46,11 @@ int Layers::Index(std::string_view name) {
     std::lock_guard lock(t.adding);
     if ((i = Find(name)) >= 0) return i;  // added by another thread meanwhile
     const int n = t.count.load(std::memory_order_relaxed);
-    if (n >= 32) return -1;
+    if (n >= 32) {
+        if (t.refused.insert(std::string(name)).second)
+            Log::Error("layers: all 32 physics layers are taken; '" + std::string(name) + "' gets none");
+        return -1;
+    }
     t.names[static_cast<size_t>(n)] = std::string(name);
     t.count.store(n + 1, std::memory_order_release);
     return n;

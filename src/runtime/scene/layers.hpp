@@ -13,7 +13,7 @@ constexpr LayerMask kAllLayers = 0xffffffffu;
 
 class Layers {
 public:
-    /// The index of a named layer, adding it when new; -1 when all 32 are taken.
+    /// The index of a named layer, adding it when new; -1 when all 32 are taken (logged once per name).
     static int Index(std::string_view name);
     /// The index of a named layer, or -1 when no layer has that name (never adds).
     static int Find(std::string_view name);

@@ -8,6 +8,11 @@
 //       k.Field("isScalingEffectUse", &ItemMover::isScalingEffectUse).Method("OnTouchEnded", &ItemMover::OnTouchEnded);
 //   }
 // and a subsystem's registration list calls ComponentRegistry::Instance().Add<ItemMover>().
+//
+// Threads: kinds are added on the main thread, at start-up, before any scene is loaded (the app's and
+// each subsystem's registration lists). From then on the registry is only read, and the scene loader's
+// thread reads it (Find, FindField, AllFields, the kinds' factories and field accessors) while the main
+// thread does too. Adding a kind while a background load may be running is a data race.
 #include <functional>
 #include <map>
 #include <memory>
