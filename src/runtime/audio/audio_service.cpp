@@ -62,4 +62,12 @@ void AudioService::Delist(AudioSource& source) {
     source.soundingIndex_ = -1;
 }
 
+void AudioService::CountPlay(const std::string& path) {
+    // A clip's first play adds its entry; later plays only count, so a steady frame allocates nothing.
+    if (auto it = playCounts_.find(path); it != playCounts_.end())
+        ++it->second;
+    else
+        playCounts_.emplace(path, 1);
+}
+
 }  // namespace rt

@@ -10,7 +10,10 @@
 // allocates nothing.
 //
 // A world without an AudioService is silent: sources play nothing and say nothing.
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "runtime/audio/audio_backend.hpp"
@@ -47,9 +50,14 @@ class AudioService : public Service {
     /// Runs once a frame from the world's Input stage; public for tests that drive it by hand.
     void Update(float realSeconds);
 
+    /// How many times each clip was started (played or played once), by the clip's path, since the
+    /// service was made: what a run let the player hear, for --dump and end-to-end tests.
+    const std::map<std::string, int, std::less<>>& PlayCounts() const { return playCounts_; }
+
   private:
     friend class AudioSource;
     void Enlist(AudioSource& source);
+    void CountPlay(const std::string& path);
     void Delist(AudioSource& source);
 
     World& world_;
@@ -58,6 +66,7 @@ class AudioService : public Service {
     float listenerVolume_ = 1;
     bool paused_ = false;
     std::vector<AudioSource*> sounding_;  // sources with at least one voice; each knows its slot
+    std::map<std::string, int, std::less<>> playCounts_;
 };
 
 }  // namespace rt

@@ -57,6 +57,7 @@ void AudioSource::Play() {
     AudioService* s = Service();
     if (!s || !IsActiveAndEnabled()) return;
     if (mainVoice_) s->Backend().Stop(mainVoice_);
+    if (clip) s->CountPlay(clip->Path());
     mainVoice_ = clip ? s->Backend().Play(clip, FinalVolume(1), loop) : 0;
     if (mainVoice_ && !s->Backend().IsPlaying(mainVoice_)) mainVoice_ = 0;  // silent clips end at once
     AfterStart();
@@ -65,6 +66,7 @@ void AudioSource::Play() {
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     AudioService* s = Service();
     if (!s || !oneShot || !IsActiveAndEnabled()) return;
+    s->CountPlay(oneShot->Path());
     const Voice v = s->Backend().Play(oneShot, FinalVolume(volumeScale), false);
     if (v && s->Backend().IsPlaying(v)) oneShots_.push_back({v, volumeScale});
     AfterStart();

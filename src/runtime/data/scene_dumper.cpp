@@ -4,11 +4,14 @@
 #include <map>
 
 #include "runtime/anim/animator.hpp"
+#include "runtime/audio/audio_service.hpp"
 #include "runtime/core/log.hpp"
 #include "runtime/data/scene_manager.hpp"
+#include "runtime/physics/collider.hpp"
 #include "runtime/render/camera.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/render/sprite_renderer.hpp"
+#include "runtime/ui/ui_rect.hpp"
 
 namespace rt {
 namespace {
@@ -32,6 +35,7 @@ void DumpTree(const World& world, const Node& n, Json& out) {
     o["activeInHierarchy"] = n.ActiveInHierarchy();
     o["persistent"] = world.IsPersistent(&n);
     o["position"] = Vec(n.Position());
+    o["scale"] = Vec(n.LossyScale());
     Json kinds = Json::array();
     for (size_t i = 0; i < n.ComponentCount(); ++i)
         if (Component* c = n.ComponentAt(i); c && !c->IsBeingDestroyed()) kinds.push_back(c->KindName());
@@ -41,6 +45,18 @@ void DumpTree(const World& world, const Node& n, Json& out) {
         o["sortingOrder"] = s->sortingOrder;
     }
     if (const Animator* a = n.GetComponent<Animator>()) o["animationState"] = a->CurrentState();
+    // What a finger can hit: the collider's world box, and a UI rectangle's place on the screen.
+    if (const Collider* c = n.GetComponent<Collider>()) {
+        const Bounds b = c->Bounds();
+        o["bounds"] = b.empty ? Json()
+                              : Json::array({Codecs::EncodeFloat(b.min.x), Codecs::EncodeFloat(b.min.y),
+                                             Codecs::EncodeFloat(b.max.x), Codecs::EncodeFloat(b.max.y)});
+    }
+    if (const UiRect* r = n.GetComponent<UiRect>(); r && n.ActiveInHierarchy()) {
+        const Rect sr = r->ScreenRect();
+        o["screenRect"] = Json::array({Codecs::EncodeFloat(sr.x), Codecs::EncodeFloat(sr.y),
+                                       Codecs::EncodeFloat(sr.w), Codecs::EncodeFloat(sr.h)});
+    }
     out.push_back(std::move(o));
     for (size_t i = 0; i < n.ChildCount(); ++i)
         if (const Node* ch = n.Child(i); ch && !ch->IsBeingDestroyed()) DumpTree(world, *ch, out);
@@ -83,6 +99,11 @@ Json SceneDumper::Dump(const World& world) {
         for (const auto& r : *roots)
             if (!r->IsBeingDestroyed()) DumpTree(world, *r, objects);
     d["objects"] = std::move(objects);
+    if (const AudioService* audio = AudioService::Find(world)) {
+        Json sounds = Json::object();
+        for (const auto& [path, count] : audio->PlayCounts()) sounds[path] = count;
+        d["sounds"] = std::move(sounds);
+    }
     for (const auto& [name, section] : Sections()) {
         try {
             d[name] = section(world);

@@ -3,8 +3,12 @@
 //   {"scene": {"name", "index"}, "timeScale", "frame", "time", "screen": [w, h],
 //    "camera": {"path", "position", "orthographicSize"} (the main camera; null without one),
 //    "objects": [{"path", "parent", "active", "activeInHierarchy", "persistent", "position" (world),
+//                 "scale" (world),
 //                 "components": [kinds], "sortingLayer", "sortingOrder" (with a sprite),
-//                 "animationState" (with an animator)}, ...],
+//                 "animationState" (with an animator), "bounds" [minX, minY, maxX, maxY] (world box
+//                 of a collider; null while disabled), "screenRect" [x, y, w, h] (a shown UI
+//                 rectangle, screen pixels from the bottom-left)}, ...],
+//    "sounds": {clip path: times started} (with audio),
 //    plus one key per added section}
 // Objects come in scene order: scene roots with their subtrees, then the persistent roots.
 // Game code adds its own sections (the GameManager flags) once at start-up:

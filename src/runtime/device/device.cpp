@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,8 @@
 
 namespace rt {
 namespace {
+
+constexpr int kUsualVibrationMs = 400;
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
@@ -49,7 +52,14 @@ Device& Device::Of(World& world) {
 
 void Device::Vibrate() {
     ++vibrateCount_;
+    lastVibrationMs_ = kUsualVibrationMs;
     Log::Info("vibrate");
+}
+
+void Device::Vibrate(int milliseconds) {
+    ++vibrateCount_;
+    lastVibrationMs_ = std::max(1, milliseconds);
+    Log::Info("vibrate " + std::to_string(lastVibrationMs_) + " ms");
 }
 
 void Device::SetKeepAwake(bool keepAwake) {

@@ -1,7 +1,7 @@
 #pragma once
 // Device: what the game asks of the phone it runs on. On the desktop each request is carried out where
 // it makes sense and logged where it does not, and every request is counted so tests can assert on it:
-// - Vibrate: logged ("vibrate") and counted.
+// - Vibrate: logged ("vibrate" and, for a buzz of a given length, its milliseconds) and counted.
 // - Keep awake: switches SDL's screen saver off (and back on).
 // - Quit: a request the app loop reads after the frame (the frame in progress finishes).
 // - Open link: logged; http(s) links are handed to xdg-open when one is installed and the device is
@@ -39,8 +39,13 @@ public:
     /// The world's device, added on first use (headless, online).
     static Device& Of(World& world);
 
+    /// The phone's usual vibration (about 0.4 s).
     void Vibrate();
+    /// A buzz of about `milliseconds` (a phone rounds it to what its motor can do).
+    void Vibrate(int milliseconds);
     int VibrateCount() const { return vibrateCount_; }
+    /// The length asked for by the latest Vibrate (the usual one counts as 400 ms); 0 before any.
+    int LastVibrationMilliseconds() const { return lastVibrationMs_; }
 
     void SetKeepAwake(bool keepAwake);
     bool KeepAwake() const { return keepAwake_; }
@@ -71,6 +76,7 @@ public:
 private:
     Options options_;
     int vibrateCount_ = 0;
+    int lastVibrationMs_ = 0;
     bool keepAwake_ = false;
     bool quitRequested_ = false;
     std::vector<std::string> openedLinks_;

@@ -123,11 +123,13 @@ TEST_F(DumpTest, DumpShowsObjectsCameraSceneAndSections) {
                                       {"activeInHierarchy", true},
                                       {"persistent", false},
                                       {"position", {0, 0, 0}},
+                                      {"scale", {1, 1, 1}},
                                       {"components", {"SpriteRenderer"}},
                                       {"sortingLayer", "Default"},
                                       {"sortingOrder", -1}}));
     EXPECT_EQ(find("Room/Lamp")["animationState"], "glow");
     EXPECT_EQ(find("Room/Lamp")["position"], (Json{-3, 1, 0}));
+    EXPECT_EQ(find("Room/Table")["scale"], (Json{1.5, 1.5, 1}));
     EXPECT_EQ(find("Room/Asleep")["activeInHierarchy"], false);
     EXPECT_EQ(find("Music")["persistent"], true);
     EXPECT_TRUE(find("Room")["parent"].is_null());
