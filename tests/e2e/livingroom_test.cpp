@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -118,30 +119,47 @@ struct RoomRun {
         return p.is_string() ? p.get<std::string>() : std::string("(none)");
     }
     int Order(const std::string& name) const { return Object(name)["sortingOrder"].get<int>(); }
+    float ScaleX(const std::string& name) const { return Object(name)["scale"][0].get<float>(); }
+    float ScaleY(const std::string& name) const { return Object(name)["scale"][1].get<float>(); }
+    /// How often a sound file was started in the run.
+    int Plays(const std::string& file) const {
+        int n = 0;
+        for (const auto& [path, count] : dump["sounds"].items())
+            if (path.size() >= file.size() && path.compare(path.size() - file.size(), file.size(), file) == 0)
+                n += count.get<int>();
+        return n;
+    }
     std::string Layer(const std::string& name) const { return Object(name)["sortingLayer"].get<std::string>(); }
     float CameraX() const { return dump["camera"]["position"][0].get<float>(); }
 };
 
-// Runs the living room for `frames` frames at 1/60 s with the finger script, and reads the dump.
-RoomRun PlayRoom(const std::string& script, int frames, Screen screen = {}) {
+// Runs the living room for `frames` frames at 1/60 s with the finger script, and reads the dump. `prefs`
+// is the preferences file the run starts with (empty: none, a first run); `extra` more switches.
+RoomRun PlayRoom(const std::string& script, int frames, Screen screen = {}, const std::string& prefs = "",
+                 const std::string& extra = "") {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& ch : tag)
         if (ch == '/') ch = '_';
-    const std::string base = ::testing::TempDir() + "livingroom_" + tag + "_" + std::to_string(frames);
-    const std::string input = base + ".txt", dump = base + ".json", err = base + ".err", prefs = base + ".prefs";
+    // The process id keeps runs of the same test in other checkouts on this machine out of these files.
+    const std::string base = ::testing::TempDir() + "livingroom_" + tag + "_" + std::to_string(frames) + "_" +
+                             std::to_string(::getpid());
+    const std::string input = base + ".txt", dump = base + ".json", err = base + ".err",
+                      prefsFile = base + ".prefs";
     std::ofstream(input) << script;
     std::remove(dump.c_str());
-    std::remove(prefs.c_str());
-    const std::string cmd = "'" PLAY_BINARY "' --headless --scene LivingRoom --frames " + std::to_string(frames) +
-                            " --size " + screen.Arg() + " --input '" + input + "' --dump '" + dump + "' --prefs '" +
-                            prefs + "' >/dev/null 2>'" + err + "'";
+    std::remove(prefsFile.c_str());
+    if (!prefs.empty()) std::ofstream(prefsFile) << prefs;
+    const std::string cmd = "'" PLAY_BINARY "' --headless --scene LivingRoom --frames " +
+                            std::to_string(frames) + " --size " + screen.Arg() + " --input '" + input +
+                            "' --dump '" + dump + "' --prefs '" + prefsFile + "' " + extra +
+                            " >/dev/null 2>'" + err + "'";
     RoomRun r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.err = Slurp(err);
     r.dump = Json::parse(Slurp(dump), nullptr, false);
-    for (const std::string& f : {input, dump, err, prefs}) std::remove(f.c_str());
+    for (const std::string& f : {input, dump, err, prefsFile}) std::remove(f.c_str());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(r.dump.is_discarded()) << "no readable dump";
     std::istringstream lines(r.err);
@@ -220,10 +238,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Let go high above the left plate: the ray down finds the plate and its free point.
         TableDrop{"CupFromHighAboveThePlate", "CupBlue", 4.5f, -3.5f, 0.3f, 3.0f, "Room/Table/PlateL/Spot2",
                   1.25f, -0.39f, 2},
-        // A cup does not go into the fruit bowl: it falls through to the floor line at the back, where it
-        // stands level with the car (order 10) and, put down last, in front of it.
-        TableDrop{"CupOverTheBowlFallsToTheFloor", "CupBlue", 4.5f, -3.5f, 2.6f, 1.2f, "Room/Floor", 2.6f,
-                  -2.6f, 11},
+        // A cup does not go into the fruit bowl: it stands on the tabletop in front of it, sorted among
+        // the free-standing things it touches (none: what is in the bowl and on the plates is placed).
+        TableDrop{"CupOverTheBowlStandsOnTheTable", "CupBlue", 4.5f, -3.5f, 2.6f, 1.2f, "Room/Table/Top",
+                  2.6f, -0.6f, 10},
+        // Let go on the front half of a plate, its foot below the plate's own height: still the plate.
+        TableDrop{"CupOnThePlatesFrontHalf", "CupBlue", 4.5f, -3.5f, 1.25f, -0.2f, "Room/Table/PlateL/Spot2",
+                  1.25f, -0.39f, 2},
         // Fruit does go in: the bowl has no points, the banana falls to the bowl's own height and is
         // sorted there among the free-standing things it touches (none: the fruit in the bowl is placed).
         TableDrop{"BananaIntoTheBowl", "Banana", 4.95f, 0.4f, 2.6f, 2.0f, "Room/Table/Bowl", 2.6f, -0.1f,
@@ -232,18 +253,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------------------------------------------
 
-TEST(LivingRoomToyBox, ToyDroppedInGoesInShrinksAndGoesHome) {
+// The toy box keeps what goes in, peeking out over its front, and gives it back to a press on the box.
+TEST(LivingRoomToyBox, KeepsAToyAndGivesItBackWhenPressed) {
     Finger f{Screen{}};
-    f.Drag(-3.2f, -3.5f, 7.3f, 0.0f);  // the duck, from the rug to the box's opening
-    const double letGo = f.Time();
-    // 0.05 s after the finger lifts the drop starts; the toy snaps in and shrinks away in 0.25 s.
-    const RoomRun inside = PlayRoom(f.Text(), FramesFor(letGo, 0.15));
-    EXPECT_EQ(inside.Parent("Duck"), "Room/ToyBox/Opening/Inside");
-    const RoomRun home = PlayRoom(f.Text(), FramesFor(letGo, 1.0));
-    EXPECT_EQ(home.Parent("Duck"), "Room/Floor");
-    EXPECT_NEAR(home.X("Duck"), -3.2f, 1e-4);
-    EXPECT_NEAR(home.Y("Duck"), -4.3f, 1e-4);
-    EXPECT_EQ(home.Layer("Duck"), "Default");
+    f.Drag(-3.2f, -3.5f, 7.3f, 0.0f).Wait(2.0);  // the duck, from the rug to the box's opening
+    const RoomRun kept = PlayRoom(f.Text(), FramesFor(f.Time(), 0.0));
+    EXPECT_EQ(kept.Parent("Duck"), "Room/ToyBox/Opening/Spot2");
+    EXPECT_EQ(kept.Object("Duck")["activeInHierarchy"], true);
+    EXPECT_NEAR(kept.ScaleX("Duck"), 1.0f, 1e-4) << "whole, not shrunk away";
+    EXPECT_LT(kept.Order("Duck"), kept.Order("Front")) << "the box's front hides its lower half";
+    // A press on the box's front, where the duck sits behind it, takes it back out.
+    f.Drag(7.3f, -1.7f, -5.0f, -3.4f);
+    const RoomRun out = PlayRoom(f.Text(), FramesFor(f.Time(), 1.0));
+    EXPECT_EQ(out.Parent("Duck"), "Room/Floor");
+    EXPECT_NEAR(out.X("Duck"), -5.0f, 1e-3);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -278,8 +301,8 @@ TEST_P(LivingRoomBall, FallsToTheLineBelowAndSortsByHeight) {
 INSTANTIATE_TEST_SUITE_P(
     Falls, LivingRoomBall,
     ::testing::Values(
-        // High over the table (whose plates take no balls): down to the back line, behind the blocks.
-        BallFall{"FromAboveTheTableToTheBackLine", 1.3f, 1.5f, -2.6f, "Blocks", false},
+        // Behind the table, lower than its top: down to the back line, behind the blocks.
+        BallFall{"BehindTheTableToTheBackLine", 1.3f, -1.4f, -2.6f, "Blocks", false},
         // Between the two lines: down to the front line, in front of the car parked at the back.
         BallFall{"FromBetweenTheLinesToTheFrontLine", 3.9f, -2.6f, -4.3f, "Car", true},
         // Put down level with the duck and overlapping it: the one put down last is drawn in front.
@@ -384,40 +407,236 @@ TEST(LivingRoomSettings, TapOnTheButtonOpensThePanelAndPauses) {
     EXPECT_FLOAT_EQ(r.CameraX(), 0.0f);
 }
 
-// Put the book on the shelf's right end, which at the right edge of the room lies partly under the
-// button; a press there, on the button and the book at once, then a slide away to the lower right: the
-// book stays, the camera stays (the finger moved right, which would pan the view left), and the panel
-// stays shut because the finger left the button before lifting.
-TEST(LivingRoomSettings, PressOnTheButtonLiftsNothingUnderItAndDoesNotPan) {
-    const Screen screen;
-    const ButtonSpot b = SettingsButtonAt(screen);
-    const float ppu = static_cast<float>(screen.height) / 10.0f;
-    const float rightEdge = 18.0f - screen.HalfWidth();
-    // The book on Place3 covers x 16.2 +- 0.94 and y 1.48 to 3.25; the press goes 60 px in from the
-    // button's right side, at the middle of the heights the book and the button share.
-    const float pressX = rightEdge + (b.right - 60.0f - static_cast<float>(screen.width) * 0.5f) / ppu;
-    const float buttonTop = (static_cast<float>(screen.height) * 0.5f - b.top) / ppu, buttonBottom = buttonTop - 100.0f / ppu;
-    const float low = std::max(buttonBottom, 1.55f), high = std::min(buttonTop, 3.2f);
-    ASSERT_LT(low, high) << "the book on the shelf's right end must reach under the settings button";
-    const float pressY = (low + high) * 0.5f;
-    ASSERT_NEAR(pressX, 16.2f, 0.9f) << "the press must land on the book";
+// ---------------------------------------------------------------------------------------------------
+// Nothing a child needs lies under the UI: at every screen shape and wherever the camera is, no
+// placing area's trigger and no draggable's starting box meets the settings button.
 
+struct UiCase {
+    const char* name;
+    Screen screen;
+    std::string safeArea;  // --safe-area insets, as a phone with a notch reports them
+    float swipeTo;         // where a swipe across the top of the screen ends (0.5: no swipe)
+};
+void PrintTo(const UiCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LivingRoomUi : public ::testing::TestWithParam<UiCase> {};
+
+TEST_P(LivingRoomUi, NoTargetLiesUnderTheSettingsButton) {
+    const UiCase& c = GetParam();
+    std::string script;
+    if (c.swipeTo != 0.5f) {
+        Finger f{c.screen};
+        f.Swipe(1.0f - c.swipeTo, 0.12f, c.swipeTo, 0.12f);
+        script = f.Text();
+    }
+    const std::string extra = c.safeArea.empty() ? "" : "--safe-area " + c.safeArea;
+    const RoomRun r = PlayRoom(script, FramesFor(kStart + 0.5, 0.5), c.screen, "", extra);
+    const Json& rect = r.Object("SettingsButton")["screenRect"];
+    ASSERT_TRUE(rect.is_array());
+    const float bx = rect[0].get<float>(), by = rect[1].get<float>();
+    const float bw = rect[2].get<float>(), bh = rect[3].get<float>();
+    const float ppu = static_cast<float>(c.screen.height) / 10.0f, camX = r.CameraX();
+    int checked = 0;
+    for (const Json& o : r.dump["objects"]) {
+        bool target = false;
+        for (const Json& k : o["components"])
+            target = target || k == "PlacingObjectData" || k == "Interactable";
+        if (!target || !o["bounds"].is_array()) continue;
+        ++checked;
+        const Json& b = o["bounds"];
+        const float x0 = (b[0].get<float>() - camX) * ppu + static_cast<float>(c.screen.width) * 0.5f;
+        const float x1 = (b[2].get<float>() - camX) * ppu + static_cast<float>(c.screen.width) * 0.5f;
+        const float y0 = b[1].get<float>() * ppu + static_cast<float>(c.screen.height) * 0.5f;
+        const float y1 = b[3].get<float>() * ppu + static_cast<float>(c.screen.height) * 0.5f;
+        const bool meets = x0 < bx + bw && x1 > bx && y0 < by + bh && y1 > by;
+        EXPECT_FALSE(meets) << o["path"] << " lies under the settings button";
+    }
+    EXPECT_GE(checked, 20) << "every area and draggable of the room is looked at";
+}
+
+// At 16:9, 20:9 (with a notch's 90 px on both long sides) and 4:3, the camera at the room's left edge,
+// its middle and its right edge.
+INSTANTIATE_TEST_SUITE_P(Shapes, LivingRoomUi,
+                         ::testing::Values(UiCase{"Wide16x9Left", {1280, 720}, "", 0.98f},
+                                           UiCase{"Wide16x9Middle", {1280, 720}, "", 0.5f},
+                                           UiCase{"Wide16x9Right", {1280, 720}, "", 0.02f},
+                                           UiCase{"Phone20x9Left", {2400, 1080}, "90,0,90,0", 0.98f},
+                                           UiCase{"Phone20x9Middle", {2400, 1080}, "90,0,90,0", 0.5f},
+                                           UiCase{"Phone20x9Right", {2400, 1080}, "90,0,90,0", 0.02f},
+                                           UiCase{"Tablet4x3Left", {1024, 768}, "", 0.98f},
+                                           UiCase{"Tablet4x3Middle", {1024, 768}, "", 0.5f},
+                                           UiCase{"Tablet4x3Right", {1024, 768}, "", 0.02f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------------
+// The drop sweep: every target of the room takes a drop let go 0 to 40 px below, and 30 px either
+// side of, where the object comes to rest on it (1280x720, 72 px a unit). One run per offset drops
+// something on every target: the objects are picked so that none is in another's way.
+
+struct SweepDrop {
+    const char* item;
+    float x, y;          // where the item stands at the start (its foot)
+    float restX, restY;  // where it comes to rest on the target
+    const char* target;  // the target's path: the item ends under it
+};
+
+// The shelf is at the room's right end, out of view at the start: its drops come after a swipe.
+const SweepDrop kSweepAtStart[] = {
+    {"Duck", -3.2f, -4.3f, -4.4f, -1.1f, "Room/Sofa/Seats"},       // the middle seat
+    {"Ball", -0.9f, -4.3f, -3.014f, -1.1f, "Room/Sofa/Seats"},     // the right seat
+    {"CupBlue", 4.5f, -4.3f, 1.25f, -0.39f, "Room/Table/PlateL"},  // the left plate's free point
+    {"Banana", 4.95f, -0.39f, 2.6f, -0.1f, "Room/Table/Bowl"},     // into the fruit bowl
+    {"Blocks", 1.3f, -4.3f, 2.6f, -0.6f, "Room/Table/Top"},        // on the bare tabletop
+    {"Car", 3.9f, -2.6f, 7.3f, -1.97f, "Room/ToyBox/Opening"},     // into the toy box
+};
+const SweepDrop kSweepAtRightEnd[] = {
+    {"Pear", 12.8f, -4.3f, 3.95f, -0.39f, "Room/Table/PlateR"},  // the right plate's free point
+    {"Book", 12.8f, -0.84f, 14.2f, -0.84f, "Room/Shelf/Board"},  // the shelf's free right place
+};
+
+struct Offset {
+    int dx, dy;  // pixels: sideways, and below the resting spot
+};
+void PrintTo(const Offset& o, std::ostream* os) {
+    *os << o.dx << "," << o.dy;
+}
+
+class LivingRoomSweep : public ::testing::TestWithParam<Offset> {};
+
+TEST_P(LivingRoomSweep, EveryTargetTakesASloppyDrop) {
+    const Offset o = GetParam();
+    const Screen screen;
+    const float ppu = static_cast<float>(screen.height) / 10.0f;
+    const float dx = static_cast<float>(o.dx) / ppu, dy = static_cast<float>(o.dy) / ppu;
+    constexpr float kGrab = 0.7f;  // the finger takes each item this far above its foot
     Finger f{screen};
-    f.Swipe(0.8f, 0.12f, 0.05f, 0.12f).CameraAt(rightEdge).Wait(0.3);
-    f.Drag(14.8f, 2.4f, 16.0f, 2.62f).Wait(0.6);  // Place2 -> Place3
-    const double pressAt = f.Time();
-    f.Down(pressX, pressY);
-    for (int i = 1; i <= 6; ++i) f.Wait(0.05).Move(pressX + 0.18f * static_cast<float>(i), pressY - 0.4f * static_cast<float>(i));
-    f.Wait(0.05).Up(pressX + 1.08f, pressY - 2.4f);
-    const RoomRun before = PlayRoom(f.Text(), FramesFor(pressAt, 0.0));
-    ASSERT_EQ(before.Parent("Book"), "Room/Shelf/Board/Place3");
+    auto drop = [&](const SweepDrop& d) {
+        f.Drag(d.x, d.y + kGrab, d.restX + dx, d.restY - dy + kGrab).Wait(0.8);
+    };
+    for (const SweepDrop& d : kSweepAtStart) drop(d);
+    const float rightEnd = 18.0f - screen.HalfWidth();
+    f.Swipe(0.9f, 0.12f, 0.02f, 0.12f).CameraAt(rightEnd).Wait(0.3);
+    for (const SweepDrop& d : kSweepAtRightEnd) drop(d);
     const RoomRun r = PlayRoom(f.Text(), FramesFor(f.Time(), 0.5));
-    EXPECT_EQ(r.Parent("Book"), "Room/Shelf/Board/Place3");
-    EXPECT_EQ(r.Layer("Book"), "Default");
-    EXPECT_NEAR(r.X("Book"), 16.2f, 1e-4);
-    EXPECT_NEAR(r.CameraX(), rightEdge, 1e-3);
-    EXPECT_EQ(r.Object("SettingsPanel")["activeInHierarchy"], false);
-    EXPECT_FLOAT_EQ(r.dump["timeScale"].get<float>(), 1.0f);
+    ASSERT_NEAR(r.CameraX(), rightEnd, 1e-3);
+    auto landed = [&](const SweepDrop& d) {
+        const std::string parent = r.Parent(d.item);
+        EXPECT_EQ(parent.rfind(d.target, 0), 0u) << d.item << " ended under " << parent;
+        EXPECT_NEAR(r.Y(d.item), d.restY, 0.03f) << d.item << " stands where it rests";
+    };
+    for (const SweepDrop& d : kSweepAtStart) landed(d);
+    for (const SweepDrop& d : kSweepAtRightEnd) landed(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, LivingRoomSweep,
+                         ::testing::Values(Offset{-30, 0}, Offset{0, 0}, Offset{30, 0}, Offset{-30, 20},
+                                           Offset{0, 20}, Offset{30, 20}, Offset{-30, 40}, Offset{0, 40},
+                                           Offset{30, 40}),
+                         [](const auto& info) {
+                             const Offset& o = info.param;
+                             return (o.dx < 0   ? "Left"
+                                     : o.dx > 0 ? "Right"
+                                                : "Centre") +
+                                    std::to_string(std::abs(o.dx)) + "Below" + std::to_string(o.dy);
+                         });
+
+// ---------------------------------------------------------------------------------------------------
+// A press on a toy while the last drop still settles never slides the room; the toy is lifted as soon
+// as the drop has settled, and follows the finger from there.
+
+struct SettlingPress {
+    const char* name;
+    float fromX, fromY, toX, toY;  // the drop that is settling (a snap onto a seat, or a fall)
+    const char* pressed;
+    float pressX, pressY;  // a point on the pressed toy
+};
+void PrintTo(const SettlingPress& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LivingRoomSettling : public ::testing::TestWithParam<SettlingPress> {};
+
+TEST_P(LivingRoomSettling, APressWaitsForTheDropInsteadOfPanning) {
+    const SettlingPress& c = GetParam();
+    Finger f{Screen{}};
+    f.Drag(c.fromX, c.fromY, c.toX, c.toY).Wait(0.1);
+    // Held still for a moment, then carried to the left of the rug.
+    f.Down(c.pressX, c.pressY).Wait(0.5);
+    for (int i = 1; i <= 6; ++i) f.Wait(0.05).Move(c.pressX - 0.5f * static_cast<float>(i), c.pressY);
+    f.Wait(0.05).Up(c.pressX - 3.0f, c.pressY);
+    const RoomRun r = PlayRoom(f.Text(), FramesFor(f.Time(), 1.0));
+    EXPECT_FLOAT_EQ(r.CameraX(), 0.0f) << "the room did not slide";
+    EXPECT_EQ(r.Parent(c.pressed), "Room/Floor");
+    EXPECT_NEAR(r.X(c.pressed), c.pressX - 3.0f, 1e-3) << "lifted once the drop settled, then carried";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, LivingRoomSettling,
+    ::testing::Values(
+        // The duck snaps onto the sofa's middle seat (0.3 s); the press is on the ball.
+        SettlingPress{"WhileASnapSettles", -3.2f, -3.5f, -4.4f, -0.4f, "Ball", -0.9f, -3.6f},
+        // The blocks, let go high between the sofa and the table, fall to the back line (0.55 s); the
+        // press is on the duck.
+        SettlingPress{"WhileAFallSettles", 1.3f, -3.4f, -0.8f, 3.5f, "Duck", -3.2f, -3.6f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------------
+// Every landing answers with the object's placed sound; a touch squashes what it lifts; a snap buzzes
+// when vibration is on.
+
+struct Landing {
+    const char* name;
+    float fromX, fromY, toX, toY;
+    const char* sound;
+    int plays;  // with the tapping sound, when it is the same
+};
+void PrintTo(const Landing& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LivingRoomLanding : public ::testing::TestWithParam<Landing> {};
+
+TEST_P(LivingRoomLanding, PlaysThePlacedSound) {
+    const Landing& c = GetParam();
+    Finger f{Screen{}};
+    f.Drag(c.fromX, c.fromY, c.toX, c.toY);
+    const RoomRun r = PlayRoom(f.Text(), FramesFor(f.Time(), 1.0));
+    EXPECT_EQ(r.Plays(c.sound), c.plays) << r.dump["sounds"].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sounds, LivingRoomLanding,
+    ::testing::Values(Landing{"BallFallsToTheFloor", -0.9f, -3.4f, -0.8f, 1.0f, "ball_bounce.wav", 1},
+                      // The banana's tapping sound is its placed sound too.
+                      Landing{"BananaIntoTheBowl", 4.95f, 0.4f, 2.6f, 2.0f, "pop.wav", 2},
+                      Landing{"DuckIntoTheToyBox", -3.2f, -3.5f, 7.3f, 0.0f, "toybox_drop.wav", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LivingRoomTouch, ATouchSquashesTheToyItLifts) {
+    Finger f{Screen{}};
+    f.Down(-3.2f, -3.5f).Wait(0.07);
+    const RoomRun r = PlayRoom(f.Text(), FramesFor(f.Time(), 0.0));
+    EXPECT_EQ(r.Layer("Duck"), "Drag_Layer") << "lifted";
+    EXPECT_GT(r.ScaleX("Duck"), 1.05f);
+    EXPECT_LT(r.ScaleY("Duck"), 0.95f);
+}
+
+// The preferences of a player who has been here before, with vibration on or off.
+std::string Prefs(int vibration) {
+    return "playhouse-prefs 1 keys=5\nIsFirstTime=1\nMusic=1\nVolume=1\nvibration=" +
+           std::to_string(vibration) + "\nPolicyOff=100\n";
+}
+
+TEST(LivingRoomTouch, ASnapBuzzesOnlyWithVibrationOn) {
+    Finger f{Screen{}};
+    f.Drag(-3.2f, -3.5f, -4.4f, -0.4f);  // the duck onto the sofa's middle seat
+    for (int vibration : {1, 0}) {
+        const RoomRun r = PlayRoom(f.Text(), FramesFor(f.Time(), 1.0), Screen{}, Prefs(vibration));
+        ASSERT_EQ(r.Parent("Duck"), "Room/Sofa/Seats/Seat2");
+        EXPECT_EQ(r.dump["Shell"]["vibrations"], vibration) << "vibration " << vibration;
+    }
 }
 
 }  // namespace

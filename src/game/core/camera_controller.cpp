@@ -1,6 +1,7 @@
 #include "game/core/camera_controller.hpp"
 
 #include "game/core/game_manager.hpp"
+#include "game/core/item_mover.hpp"
 #include "game/core/main_script.hpp"
 #include "runtime/core/log.hpp"
 #include "runtime/input/input_service.hpp"
@@ -67,6 +68,9 @@ void CameraController::Update() {
 void CameraController::OnTouchBegin(rt::Vec3 mousePosition) {
     const auto& input = rt::InputService::Of(GetWorld());
     if (input.IsPointerOverUi() || input.UiHoldsSelection() || *stop) return;
+    // A finger on a toy means the toy, even while the last drop still settles and nothing can be
+    // lifted yet: the room never slides away under it.
+    if (ItemMover* mover = ItemMover::instance->Get(); mover && mover->DraggableAt(mousePosition)) return;
     rt::Camera* cam = myCamera.Get();
     if (!cam) return;
     TouchStartingPosition = mousePosition;

@@ -7,7 +7,9 @@
 // It reads mouse button 0 from the InputService itself (the platform drives it from the first touch)
 // rather than the touch events of MainScript. Whoever owns a touch (the drag controller from pick-up
 // until just after the release, props while pressed) sets the class-wide `stop`: a press then starts
-// no pan and a running pan holds still. With ForUI or ForMiniGame of GameManager set it reads nothing.
+// no pan and a running pan holds still. A press on a draggable toy starts no pan either, even while
+// the drag lock keeps the toy from being lifted yet (ItemMover::DraggableAt): a finger on a toy means
+// the toy. With ForUI or ForMiniGame of GameManager set it reads nothing.
 //
 // The limits come from MainScript's background when the component starts. A background narrower than
 // the view would give crossed limits; the camera is then held at the background's centre.

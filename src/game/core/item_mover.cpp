@@ -1,6 +1,8 @@
 #include "game/core/item_mover.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "game/core/camera_controller.hpp"
 #include "game/core/game_manager.hpp"
@@ -24,6 +26,8 @@ namespace {
 constexpr float kPressRadius = 0.1f;
 constexpr int kNoOrder = -100;
 constexpr float kReleaseWait = 0.05f;
+// The squash of a lifted object at its deepest: a little wider and lower.
+const rt::Vec3 kSquash{1.12f, 0.88f, 1.0f};
 }  // namespace
 
 void ItemMover::Awake() {
@@ -57,20 +61,13 @@ rt::Camera* ItemMover::CameraOrWarn() {
     return cam;
 }
 
-void ItemMover::OnTouchBegin(rt::Vec3 mosPos) {
-    const GameManager& gm = GameManager::Instance();
-    if (gm.ForUI || gm.ForMiniGame || selectedItem->Get()) return;
+Interactable* ItemMover::DraggableAt(rt::Vec3 screenPosition, rt::Collider** hit) {
     rt::Camera* cam = CameraOrWarn();
-    if (!cam) return;
-    rt::Vec3 w = cam->ScreenToWorld(mosPos);
-    location = rt::Vec3{w.x, w.y, 0};
-    if (*stop) return;
-
+    if (!cam) return nullptr;
+    const rt::Vec3 w = cam->ScreenToWorld(screenPosition);
     hits_.clear();
     rt::PhysicsWorld::Of(GetWorld())
-        .OverlapCircle(location.xy(), kPressRadius, hits_, rt::QueryFilter{interactableLayer, true});
-    if (hits_.empty()) return;
-
+        .OverlapCircle(rt::Vec2{w.x, w.y}, kPressRadius, hits_, rt::QueryFilter{interactableLayer, true});
     // The finger gets the object whose picture is drawn in front: candidates compare by the drawing
     // order of their front-most part (layer, order, and the renderer's own tie-breaks), so two toys of
     // equal order never disagree between what is seen and what is lifted. A tapping order of kNoOrder
@@ -89,6 +86,26 @@ void ItemMover::OnTouchBegin(rt::Vec3 mosPos) {
             item = candidate;
         }
     }
+    if (hit) *hit = chosen;
+    return item;
+}
+
+void ItemMover::OnTouchBegin(rt::Vec3 mosPos) {
+    const GameManager& gm = GameManager::Instance();
+    if (gm.ForUI || gm.ForMiniGame) return;
+    rt::Camera* cam = CameraOrWarn();
+    if (!cam) return;
+    rt::Vec3 w = cam->ScreenToWorld(mosPos);
+    location = rt::Vec3{w.x, w.y, 0};
+    if (selectedItem->Get() || *stop) {
+        // The last drop is still settling. A finger on a toy waits for it instead of being lost: the
+        // toy under it is lifted the moment the drop has settled, if the finger is still down.
+        waitingPress_ = DraggableAt(mosPos) != nullptr;
+        return;
+    }
+
+    rt::Collider* chosen = nullptr;
+    Interactable* item = DraggableAt(mosPos, &chosen);
     if (!item) return;
     rt::Node& node = item->GetNode();
 
@@ -116,6 +133,10 @@ void ItemMover::OnTouchBegin(rt::Vec3 mosPos) {
     node.SetLocalRotation(item->originalRotation);
     if (rt::Node* onTap = item->ObjectToTurnOnTap.Get()) onTap->SetActive(true);
     previousPosition = node.Position();
+
+    // A small squash answers the touch at once, before the finger has moved at all (see Update).
+    heldScale_ = item->originalScale;
+    squashTime_ = 0;
 
     item->StartAction();
     item->ChildOfPAO = false;
@@ -152,13 +173,27 @@ void ItemMover::OnTouchMoved() {
     if (isScalingEffectUse) ScaleByHeight(*node);
 }
 
-void ItemMover::ScaleByHeight(rt::Node& node) const {
+void ItemMover::ScaleByHeight(rt::Node& node) {
     float y = node.Position().y;
     // Written as the scene designers think of it, from the top limit down; TopYLimit cancels out.
     float t = ((TopYLimit + y) - TopYLimit) / BottomYLimit;
     t = std::max(0.0f, std::min(t, 1.0f));
     float s = minScaling + (maxScaling - minScaling) * t;
-    node.SetLocalScale(rt::Vec3{s, s, s});
+    if (&node == selectedItem->Get()) {
+        heldScale_ = rt::Vec3{s, s, s};
+        ApplyHeldScale(node);
+    } else {
+        node.SetLocalScale(rt::Vec3{s, s, s});
+    }
+}
+
+void ItemMover::ApplyHeldScale(rt::Node& node) const {
+    // The squash of the pick-up rides on whatever scale the height gives: wider and lower, then back,
+    // over kSquashSeconds, following a half sine so it starts and ends at rest.
+    float k = 0;
+    if (squashTime_ >= 0 && squashTime_ < kSquashSeconds)
+        k = std::sin(squashTime_ / kSquashSeconds * std::numbers::pi_v<float>);
+    node.SetLocalScale(rt::Scale(heldScale_, rt::Lerp(rt::Vec3{1, 1, 1}, kSquash, k)));
 }
 
 void ItemMover::ChangeMyScaleAccordingToWorld(rt::Node* objectToScale) {
@@ -166,7 +201,30 @@ void ItemMover::ChangeMyScaleAccordingToWorld(rt::Node* objectToScale) {
     ScaleByHeight(*objectToScale);
 }
 
+void ItemMover::Update() {
+    if (squashTime_ >= 0) {
+        if (rt::Node* held = selectedItem->Get()) {
+            squashTime_ += GetTime().deltaTime;
+            if (squashTime_ >= kSquashSeconds) squashTime_ = -1;
+            ApplyHeldScale(*held);
+        } else {
+            squashTime_ = -1;
+        }
+    }
+    if (!waitingPress_) return;
+    const auto& input = rt::InputService::Of(GetWorld());
+    if (!input.MouseButton(0)) {
+        waitingPress_ = false;  // the finger lifted first: nothing to lift
+        return;
+    }
+    if (selectedItem->Get() || *stop) return;
+    waitingPress_ = false;
+    const rt::Vec2 p = input.MousePosition();
+    OnTouchBegin(rt::Vec3{p.x, p.y, 0});
+}
+
 void ItemMover::OnTouchEnded() {
+    waitingPress_ = false;
     StartSequence(rt::Sequence().Wait(kReleaseWait).Do([this] { DropSelected(); }));
 }
 

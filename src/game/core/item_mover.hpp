@@ -9,8 +9,9 @@
 // Class-wide state read across the game: `selectedItem` (the object being dragged), `previousPosition`
 // (where it was lifted) and `stop`, the drag lock. The lock is taken at pick-up and released only when
 // the drop has settled (the drop resolution), by a reset, or by props that own a touch; while it is set
-// a press lifts nothing, so one drop finishes its snap before the next drag starts. The camera's own
-// lock (CameraController::stop) is held from pick-up until just after the release.
+// a press lifts nothing, so one drop finishes its snap before the next drag starts; a press on a toy
+// in that time is not lost but waits, and lifts the toy under the finger once the drop has settled.
+// The camera's own lock (CameraController::stop) is held from pick-up until just after the release.
 #include <vector>
 
 #include "runtime/core/math.hpp"
@@ -25,6 +26,8 @@ class Collider;
 }
 
 namespace game {
+
+class Interactable;
 
 class ItemMover : public rt::Behaviour {
     RT_COMPONENT(ItemMover)
@@ -61,25 +64,36 @@ class ItemMover : public rt::Behaviour {
     float screenMaxHeight = 0;
 
     void OnTouchBegin(rt::Vec3 mosPos);
+    /// The draggable object a press at this screen point would lift, the drag lock and the flags
+    /// aside (null when none): the one drawn in front. `hit`, when given, gets its collider.
+    Interactable* DraggableAt(rt::Vec3 screenPosition, rt::Collider** hit = nullptr);
     void OnTouchMoved();
     void OnTouchEnded();
     /// The height scaling of a move, applied to any node.
     void ChangeMyScaleAccordingToWorld(rt::Node* objectToScale);
+    /// How long the squash of a pick-up lasts (it answers a tap before the finger moves).
+    static constexpr float kSquashSeconds = 0.16f;
 
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void Update() override;
     void OnDisable() override;
 
     static void Describe(rt::KindBuilder<ItemMover>& k);
 
   private:
-    void ScaleByHeight(rt::Node& node) const;
+    void ScaleByHeight(rt::Node& node);
+    /// The held object's scale: heldScale_ with the pick-up's squash on it while that lasts.
+    void ApplyHeldScale(rt::Node& node) const;
     void DropSelected();
     rt::Camera* CameraOrWarn();
 
     std::vector<rt::Collider*> hits_;  // press query results, kept to avoid allocating per press
     bool warnedNoCamera_ = false;
+    rt::Vec3 heldScale_{1, 1, 1};  // the held object's scale apart from the squash
+    float squashTime_ = -1;        // seconds into the pick-up's squash; negative when none runs
+    bool waitingPress_ = false;    // a press on a toy came while the last drop settled; the finger is down
 };
 
 }  // namespace game

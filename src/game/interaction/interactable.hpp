@@ -169,7 +169,10 @@ class Interactable : public rt::Behaviour {
   private:
     /// Where the drop resolution found the area it snaps into.
     enum class SnapFound { AtDropPoint, BelowDropPoint };
-    void DropIntoOpenArea(PlacingObjectData& area, const rt::Node* fallOnto);
+    /// Into an area without points: it settles, or falls, to the area's resting spot under it.
+    void DropIntoOpenArea(PlacingObjectData& area);
+    /// Come to rest on a floor line: the object's own placed sound.
+    void Landed();
     /// Snaps onto point `pointIndex` of `area`: setup, the move there, and what the area does next.
     void SnapOntoPoint(PlacingObjectData& area, int pointIndex, SnapFound found);
     bool resetting_ = false;  // a reset is dropping the object anew at its start spot

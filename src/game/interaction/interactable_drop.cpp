@@ -1,6 +1,9 @@
 #include "game/interaction/interactable.hpp"
 
+#include <cmath>
+
 #include "game/core/item_mover.hpp"
+#include "game/interaction/haptics.hpp"
 #include "game/interaction/placing_object_data.hpp"
 #include "runtime/anim/animator.hpp"
 #include "runtime/audio/audio_source.hpp"
@@ -21,6 +24,9 @@ constexpr float kDropRadius = 0.1f;
 constexpr float kSnapTime = 0.25f;
 constexpr float kFallTime = 0.5f;
 constexpr float kGroundReach = 100.0f;
+// An open-area drop let go within this height of the surface settles in a snap's time; from higher up
+// it falls.
+constexpr float kSettleReach = 0.7f;
 const rt::Vec2 kDown{0, -1};
 
 }  // namespace
@@ -40,6 +46,7 @@ void Interactable::PlayState(rt::Animator* animator, const std::shared_ptr<rt::A
 
 void Interactable::SnapSetup(PlacingObjectData& area, rt::Node& point) {
     PlayARandomPlaceOrItemSound(area.arrayOfObjectPlacedSounds, area.isLoopType, area.myAudioSource.Get());
+    Haptics::Snap(GetWorld());
     rt::Node& node = GetNode();
     node.SetParent(&point);
     ChildOfPAO = true;
@@ -102,27 +109,38 @@ int Interactable::FindNearestAvailableChildPointInArea(int Index) {
     return result;
 }
 
-void Interactable::DropIntoOpenArea(PlacingObjectData& area, const rt::Node* fallOnto) {
+void Interactable::DropIntoOpenArea(PlacingObjectData& area) {
     rt::Node& node = GetNode();
     node.SetParent(&area.GetNode());
     node.SetLocalScale(originalScale);
     EnableInnerAreas();
-    if (fallOnto) {
-        rt::Vec3 p = node.Position();
-        rt::Handle<Interactable> self(this);
-        rt::Tween::Move(node, rt::Vec3{p.x, fallOnto->Position().y, 0}, kFallTime).OnComplete([self] {
-            if (Interactable* me = self.Get()) {
-                me->ChangeMySortingOrderAccordingToWorld();
-                me->ChildOfPAO = true;
-            }
-        });
-    } else {
-        ChangeMySortingOrderAccordingToWorld();
-        ChildOfPAO = true;
-    }
+    // Things stand on an open area (a tabletop, a bowl) at its own height, whether they were let go
+    // above it, a little below it or off its side: the area's trigger reaches further than what is
+    // drawn so sloppy drops count, and the object then settles where it is seen to stand. A drop from
+    // high above falls; one let go close to the surface only settles. The lock holds until it lands.
+    const rt::Vec3 here = node.Position();
+    const rt::Vec3 rest = area.RestingSpotFor(here);
+    const float time = std::fabs(here.y - rest.y) > kSettleReach ? kFallTime : kSnapTime;
+    *ItemMover::stop = true;
+    rt::Handle<Interactable> self(this);
+    rt::Handle<PlacingObjectData> a(&area);
+    rt::Tween::Move(node, rest, time).OnComplete([self, a] {
+        ReleaseDragLock();
+        Interactable* me = self.Get();
+        if (!me) return;
+        me->ChangeMySortingOrderAccordingToWorld();
+        me->ChildOfPAO = true;
+        if (PlacingObjectData* area = a.Get())
+            me->PlayARandomPlaceOrItemSound(area->arrayOfObjectPlacedSounds, area->isLoopType,
+                                            area->myAudioSource.Get());
+    });
     PlayState(OwnAnimator(), animationToTrigger);
-    ReleaseDragLock();
     lastInteractedWithObject = &area.GetNode();
+}
+
+void Interactable::Landed() {
+    // Every landing answers: the object's own placed sound when it comes to rest on the floor.
+    PlayARandomPlaceOrItemSound({}, false, nullptr);
 }
 
 void Interactable::SnapOntoPoint(PlacingObjectData& area, int pointIndex, SnapFound found) {
@@ -170,28 +188,48 @@ void Interactable::InteractedWith() {
     auto& physics = rt::PhysicsWorld::Of(GetWorld());
     const rt::Vec3 here = node.Position();
 
-    // Phase 1: what lies under the drop point.
+    // Phase 1: what lies under the drop point. Areas reach past what they draw so sloppy drops count,
+    // so a drop may land in several at once (a plate's edge over the bowl's): the one whose spot is
+    // sideways nearest the drop wins, a free snap point or the middle of an area without points. A
+    // child aims left and right far better than up and down.
     std::vector<rt::Collider*> hits;
     physics.OverlapCircle(here.xy(), kDropRadius, hits);
     rt::Handle<rt::Node> ground;
+    PlacingObjectData* chosen = nullptr;
+    int chosenPoint = -1;  // -1 with an area chosen: an area without points
+    float chosenDistance = 0;
+    auto consider = [&](PlacingObjectData* area, int point, float distance) {
+        if (chosen && distance >= chosenDistance) return;
+        chosen = area;
+        chosenPoint = point;
+        chosenDistance = distance;
+    };
     for (rt::Collider* c : hits) {
         auto* area = c->GetNode().GetComponent<PlacingObjectData>();
         if (area && area->Enabled()) {
             for (size_t i = 0; i < arrayOfAreasToCollideWith.size(); ++i) {
                 if (arrayOfAreasToCollideWith[i].Get() != c) continue;
                 if (area->arrayOfPoints.empty()) {
-                    DropIntoOpenArea(*area, nullptr);
-                    return;
+                    consider(area, -1, std::fabs(here.x - area->GetNode().Position().x));
+                    break;
                 }
                 *ItemMover::stop = true;
                 int point = FindNearestAvailableChildPointInArea(static_cast<int>(i));
                 if (point < 0) continue;
-                SnapOntoPoint(*area, point, SnapFound::AtDropPoint);
-                return;
+                const rt::Node* p = area->arrayOfPoints[static_cast<size_t>(point)].Get();
+                consider(area, point, p == node.Parent() ? -1.0f : std::fabs(here.x - p->Position().x));
+                break;
             }
         } else if (c->GetNode().CompareTag("Ground")) {
             ground = &c->GetNode();
         }
+    }
+    if (chosen) {
+        if (chosenPoint < 0)
+            DropIntoOpenArea(*chosen);
+        else
+            SnapOntoPoint(*chosen, chosenPoint, SnapFound::AtDropPoint);
+        return;
     }
 
     // Phase 2: no place took it.
@@ -204,6 +242,7 @@ void Interactable::InteractedWith() {
         node.SetParent(g->Parent());
         ChangeMySortingOrderAccordingToWorld();
         ReleaseDragLock();
+        Landed();
         return;
     }
 
@@ -220,7 +259,7 @@ void Interactable::InteractedWith() {
                 if (arrayOfAreasToCollideWith[i].Get() != c) continue;
                 listed = true;
                 if (area->arrayOfPoints.empty()) {
-                    DropIntoOpenArea(*area, &c->GetNode());
+                    DropIntoOpenArea(*area);
                     return;
                 }
                 *ItemMover::stop = true;
@@ -253,6 +292,7 @@ void Interactable::DetectNearestGround(bool onGround) {
             if (c->GetNode().CompareTag("Ground")) {
                 ChangeMySortingOrderAccordingToWorld();
                 ReleaseDragLock();
+                Landed();
                 return;
             }
         DetectNearestGround(false);
@@ -285,7 +325,10 @@ void Interactable::DetectNearestGround(bool onGround) {
     rt::Handle<Interactable> self(this);
     rt::Tween::MoveY(node, nearest->Position().y, kFallTime).OnComplete([self] {
         ReleaseDragLock();
-        if (Interactable* me = self.Get()) me->ChangeMySortingOrderAccordingToWorld();
+        if (Interactable* me = self.Get()) {
+            me->ChangeMySortingOrderAccordingToWorld();
+            me->Landed();
+        }
     });
 }
 

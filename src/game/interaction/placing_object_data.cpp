@@ -1,5 +1,7 @@
 #include "game/interaction/placing_object_data.hpp"
 
+#include <algorithm>
+
 #include "game/interaction/interactable.hpp"
 #include "runtime/anim/animator.hpp"
 #include "runtime/audio/audio_source.hpp"
@@ -93,6 +95,18 @@ void PlacingObjectData::Update() {
     if (!firstClip) return;
     owner->Play(firstClip->name);
     if (item && item->HoldsCharacterManager()) item->SetMyAnimationName(firstClip);
+}
+
+rt::Vec3 PlacingObjectData::RestingSpotFor(rt::Vec3 dropped) const {
+    float x = dropped.x;
+    if (const rt::SpriteRenderer* drawn = objectForReference_SP.Get()) {
+        const rt::Bounds b = drawn->Bounds();
+        if (!b.empty) {
+            const float lo = b.min.x + kStandInset, hi = b.max.x - kStandInset;
+            x = lo <= hi ? std::clamp(x, lo, hi) : b.Center().x;
+        }
+    }
+    return rt::Vec3{x, GetNode().Position().y, 0};
 }
 
 void PlacingObjectData::Describe(rt::KindBuilder<PlacingObjectData>& k) {

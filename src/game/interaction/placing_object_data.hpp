@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/core/event.hpp"
+#include "runtime/core/math.hpp"
 #include "runtime/scene/registry.hpp"
 #include "runtime/time/behaviour.hpp"
 
@@ -72,6 +73,11 @@ class PlacingObjectData : public rt::Behaviour {
     std::string getSortingLayerNameToPlace();
     void PlayObjectPlacedEvent(rt::Node* pointObject);
     void StopLoopSound();
+    /// For an area without points (a tabletop, a bowl): where an object let go at `dropped` comes to
+    /// rest. At the area's own height; sideways kept within the reference picture's drawn width, less
+    /// kStandInset on each side, so it stands on what is drawn rather than on air beside it.
+    rt::Vec3 RestingSpotFor(rt::Vec3 dropped) const;
+    static constexpr float kStandInset = 0.3f;
 
     void OnEnable() override;
     void Start() override;

@@ -7,6 +7,7 @@
 #include "runtime/ads/simulated_ads_provider.hpp"
 #include "runtime/audio/audio_source.hpp"
 #include "runtime/data/scene_dumper.hpp"
+#include "runtime/device/device.hpp"
 #include "runtime/store/key_value_store.hpp"
 
 namespace game {
@@ -48,6 +49,9 @@ rt::Json ShellDump::Section(const rt::World& w) {
         ads["requests"] = requests;
     }
     out["ads"] = ads;
+
+    const rt::Device* device = world.FindService<rt::Device>();
+    out["vibrations"] = device ? device->VibrateCount() : 0;
 
     rt::RatePopup* rate = rt::RatePopup::Find(world);
     out["ratePopupShowing"] = rate && rate->IsShowing();

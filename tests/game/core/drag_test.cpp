@@ -35,6 +35,7 @@ TEST_F(DragTest, TheDragsRoadFromPressToRest) {
     EXPECT_EQ(room.Plays("cup_tap.wav"), 1);
     EXPECT_TRUE(*ItemMover::stop);
     EXPECT_TRUE(*CameraController::stop);
+    room.Seconds(ItemMover::kSquashSeconds);  // the pick-up's squash
 
     // Move: it follows the finger and is drawn at 0.4 + 0.6 * (y / -2) for y between 0 and -2.
     room.MoveTo({-4, -1.2f, 0}, 3);
@@ -105,6 +106,7 @@ TEST_F(DragTest, ScaleFollowsTheHeightAndHoldsBelowTheBottomLimit) {
         float y, scale;
     };
     room.Press(Cup().Position());
+    room.Seconds(ItemMover::kSquashSeconds);
     for (Case c : {Case{1, 0.4f}, Case{0, 0.4f}, Case{-1, 0.7f}, Case{-2, 1.0f}, Case{-3, 1.0f}}) {
         room.MoveTo({-1, c.y, 0});
         EXPECT_NEAR(Cup().LocalScale().x, c.scale, 1e-4f) << "at y = " << c.y;
@@ -114,8 +116,20 @@ TEST_F(DragTest, ScaleFollowsTheHeightAndHoldsBelowTheBottomLimit) {
 TEST_F(DragTest, WithoutTheScalingEffectTheStartingScaleStays) {
     room.mover->isScalingEffectUse = false;
     room.Press(Cup().Position());
+    room.Seconds(ItemMover::kSquashSeconds);
     room.MoveTo({-1, 1, 0});
     EXPECT_EQ(Cup().LocalScale(), rt::Vec3::One());
+}
+
+// The squash rides on the scale the height gives: a little wider and lower, then exactly back.
+TEST_F(DragTest, APickUpSquashesTheObjectForAMoment) {
+    room.Press(Cup().Position());
+    room.MoveTo({-1, -1, 0});  // drawn at 0.7 here
+    room.Seconds(ItemMover::kSquashSeconds * 0.4);
+    EXPECT_GT(Cup().LocalScale().x, 0.7f * 1.05f);
+    EXPECT_LT(Cup().LocalScale().y, 0.7f * 0.95f);
+    room.Seconds(ItemMover::kSquashSeconds * 0.7);
+    EXPECT_TRUE(rt::NearlyEqual(Cup().LocalScale(), rt::Vec3{0.7f, 0.7f, 0.7f}));
 }
 
 TEST_F(DragTest, TheGrabOffsetIsKept) {
@@ -227,6 +241,7 @@ TEST_F(DragTest, PickUpRestoresTheStartingScaleAndRotationAndShowsTheTapObject) 
     Cup().SetLocalEuler({0, 0, 30});
     room.mover->isScalingEffectUse = false;
     room.Press(Cup().Position());
+    room.Seconds(ItemMover::kSquashSeconds);
     EXPECT_EQ(Cup().LocalScale(), rt::Vec3::One());
     EXPECT_TRUE(rt::NearlyEqual(Cup().LocalRotation(), rt::Quat::Identity()));
     EXPECT_TRUE(glow->ActiveSelf());

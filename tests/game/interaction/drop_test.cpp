@@ -206,13 +206,31 @@ TEST_F(DropTest, ADisabledAreaIsIgnoredButItsColliderCanStillBeGround) {
     EXPECT_TRUE(Near(Cup().Position().xy(), rt::Vec2{-4.2f, -1.2f}));
 }
 
-TEST_F(DropTest, AnAreaWithoutPointsTakesTheObjectWhereItIsDropped) {
+// Let go a little above or below an area without points, the object stands at the area's height.
+TEST_F(DropTest, AnAreaWithoutPointsTakesTheObjectAndStandsItAtItsHeight) {
     room.mover->isScalingEffectUse = false;
-    DragCup({2.2f, -1.2f, 0});
+    DragCup({2.2f, -1.1f, 0});
     EXPECT_EQ(ParentName(Cup()), "Plate");
-    EXPECT_TRUE(Near(Cup().Position().xy(), rt::Vec2{2.2f, -1.2f}));
+    EXPECT_TRUE(Near(Cup().Position().xy(), rt::Vec2{2.2f, -1.25f}));
     EXPECT_TRUE(room.cup->ChildOfPAO);
     EXPECT_EQ(room.cup->lastInteractedWithObject.Get(), &room.plateArea->GetNode());
+}
+
+// Areas reach past what they draw, so they may overlap: the one whose spot is sideways nearest wins,
+// a free point (the table's right one, P2, at x -3) or the middle of an area without points (the plate,
+// moved to x -2.2 so that its box overlaps the table's from -2.9 to -2.5).
+TEST_F(DropTest, OverlappingAreasGiveTheDropToTheSpotSidewaysNearest) {
+    struct Case {
+        float x;
+        const char* parent;
+    };
+    for (Case c : {Case{-2.7f, "TableArea_P2"}, Case{-2.55f, "Plate"}}) {
+        room.mover->isScalingEffectUse = false;
+        room.plateArea->GetNode().SetPosition({-2.2f, -1.25f, 0});
+        DragCup({c.x, -1.2f, 0});
+        EXPECT_EQ(ParentName(Cup()), c.parent) << "let go at x " << c.x;
+        room.Drag(Cup().Position(), {-1, -3.1f, 0});  // back to the floor for the next case
+    }
 }
 
 TEST_F(DropTest, AnAreaWithoutPointsBelowTheDropTakesItInHalfASecond) {
@@ -223,11 +241,12 @@ TEST_F(DropTest, AnAreaWithoutPointsBelowTheDropTakesItInHalfASecond) {
     room.Seconds(0.05);
     while (ItemMover::selectedItem->Get()) room.Frame();
     EXPECT_EQ(ParentName(Cup()), "Plate");
-    EXPECT_FALSE(*ItemMover::stop) << "released at once, before the move ends";
+    EXPECT_TRUE(*ItemMover::stop) << "held until it lands";
     EXPECT_FALSE(room.cup->ChildOfPAO);
     room.Seconds(0.55);
     EXPECT_TRUE(Near(Cup().Position().xy(), rt::Vec2{2.2f, -1.25f}));
     EXPECT_TRUE(room.cup->ChildOfPAO);
+    EXPECT_FALSE(*ItemMover::stop);
 }
 
 TEST_F(DropTest, AnAreaBelowTheDropWithPointsTakesItOnItsNearestPoint) {
