@@ -245,7 +245,7 @@ void PictureTextures::Complete(Entry& entry) {
 
 void PictureTextures::Upload(Entry& entry, const PixelImage& image) {
     const int w = image.width, h = image.height;
-    AtlasPacker::Allocation a = packer_.Allocate(w, h);
+    AtlasPacker::Allocation a = usePages_ ? packer_.Allocate(w, h) : AtlasPacker::Allocation{};
     if (a) {
         if (static_cast<size_t>(a.page) >= pages_.size())
             pages_.resize(static_cast<size_t>(a.page) + 1, nullptr);

@@ -10,7 +10,8 @@
 // are dropped (large ones sooner when they add up). Sides are capped at kMaxSide (keeping the aspect).
 //
 // Pages. Pictures up to half a page on a side are packed into a few atlas pages (AtlasPacker), so the
-// batching renderers draw runs of sprites from one page in one call; larger ones get a texture each.
+// batching renderers draw runs of sprites from one page in one call; larger ones get a texture each,
+// and so does every picture on the software renderer, which gains nothing from pages (UsePages).
 //
 // Where pixels come from. A picture missing at some size becomes a RasterJob: read from the disk cache
 // or rasterised, by the raster workers in the background or on this thread. How long a frame waits:
@@ -69,6 +70,12 @@ class PictureTextures {
     /// Raster workers (and through them the disk cache); without, every picture is made on this thread.
     void UseWorkers(std::unique_ptr<RasterWorkers> workers);
     RasterWorkers* Workers() const { return workers_.get(); }
+    /// Whether pictures go on atlas pages (the default) or each into a texture of its own. The software
+    /// renderer draws one copy per sprite either way, and copies from a texture of the picture's own
+    /// size are the quicker (a turned one by a fifth), so it does without pages. Takes effect for
+    /// textures made from then on.
+    void UsePages(bool pages) { usePages_ = pages; }
+    bool UsesPages() const { return usePages_; }
     /// Whether frames wait for every picture they draw (see the header comment).
     void SetWaitForPictures(bool wait) { waitForPictures_ = wait; }
     bool WaitsForPictures() const { return waitForPictures_; }
@@ -127,6 +134,7 @@ class PictureTextures {
     SDL_Renderer* sdl_;
     std::unique_ptr<RasterWorkers> workers_;
     bool waitForPictures_ = true;
+    bool usePages_ = true;
     uint64_t frame_ = 0;
     uint64_t waitThroughFrame_ = 0;
     std::chrono::steady_clock::time_point frameStart_{};

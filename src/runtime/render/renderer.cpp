@@ -32,6 +32,7 @@ bool IsSoftware(SDL_Renderer* sdl) {
 
 Renderer::Renderer(World& world, SDL_Renderer* sdl)
     : world_(world), sdl_(sdl), textures_(sdl), preferCopies_(IsSoftware(sdl)) {
+    textures_.UsePages(!preferCopies_);
     RefreshScreenSize();
     hook_ = world_.AddHook(Stage::Draw, [this] { DrawFrame(); });
     vertices_.reserve(4096);
@@ -96,7 +97,8 @@ void Renderer::DrawWorld() {
         visible_.push_back({DrawOrderOf(*d), d});
     }
     // The keys are read once above, so the sort compares plain numbers.
-    std::sort(visible_.begin(), visible_.end(), [](const SortItem& a, const SortItem& b) { return a.key < b.key; });
+    std::sort(visible_.begin(), visible_.end(),
+              [](const SortItem& a, const SortItem& b) { return a.key < b.key; });
     if (ahead) {
         for (const SortItem& item : visible_)
             World::Guard(item.drawable, "Prefetch", [&] { item.drawable->Prefetch(*this, view); });
@@ -351,6 +353,14 @@ void Renderer::FillRect(const SDL_FRect& rect, Color color) {
 TextureRef Renderer::Texture(const Picture& picture, float pixelWidth, float pixelHeight) {
     TextureSlot slot;
     return textures_.Get(picture, {pixelWidth, pixelHeight}, slot);
+}
+
+void Renderer::UseCopies(bool copies) {
+    if (copies == preferCopies_) return;
+    Flush();
+    preferCopies_ = copies;
+    textures_.UsePages(!copies);
+    ReloadTextures();
 }
 
 void Renderer::ReloadTextures() {

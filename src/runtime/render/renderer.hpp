@@ -78,11 +78,9 @@ class Renderer : public Service {
     void RefreshScreenSize();
     /// Whether rectangles go to SDL as copies (the software renderer) rather than batched geometry.
     bool PrefersCopies() const { return preferCopies_; }
-    /// Overrides that choice (tests draw the batched path on the software renderer with it).
-    void UseCopies(bool copies) {
-        Flush();
-        preferCopies_ = copies;
-    }
+    /// Overrides that choice (tests draw the batched path on the software renderer with it); textures
+    /// are made again, on atlas pages for batches.
+    void UseCopies(bool copies);
 
     /// The whole draw pass; the Draw-stage hook calls it.
     void DrawFrame();

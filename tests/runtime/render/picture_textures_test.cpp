@@ -107,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RenderTest, SmallPicturesShareAnAtlasPageAndLargeOnesHaveTheirOwn) {
     Renderer& r = UseCanvas(64, 64);
+    r.Textures().UsePages(true);  // as on the batching renderers
     auto a = FlatPicture("a", "#ff0000", 100, 100), b = FlatPicture("b", "#00ff00", 60, 30);
     auto big = FlatPicture("big", "#0000ff", 1600, 1200);
     TextureSlot sa, sb, sbig;
