@@ -176,6 +176,11 @@ class Interactable : public rt::Behaviour {
     /// Snaps onto point `pointIndex` of `area`: setup, the move there, and what the area does next.
     void SnapOntoPoint(PlacingObjectData& area, int pointIndex, SnapFound found);
     bool resetting_ = false;  // a reset is dropping the object anew at its start spot
+    // The snap under way, for its move's completion: kept here, the completion's callable captures
+    // little enough to be stored without a heap allocation, as are the colliders a drop finds.
+    rt::Handle<PlacingObjectData> snapArea_;
+    rt::Handle<rt::Node> snapPoint_;
+    std::vector<rt::Collider*> dropHits_;
 
     // World sorting's working memory, kept between runs so a sort allocates nothing once warm: marks by
     // object slot say which nodes a run has already taken or turned away (no set to build, and the

@@ -149,15 +149,15 @@ void Interactable::SnapOntoPoint(PlacingObjectData& area, int pointIndex, SnapFo
     const bool below = found == SnapFound::BelowDropPoint;
     SnapSetup(area, point);
     rt::Handle<Interactable> self(this);
-    rt::Handle<PlacingObjectData> a(&area);
-    rt::Handle<rt::Node> p(&point);
+    snapArea_ = &area;
+    snapPoint_ = &point;
     // Found under the finger, the object flies to the point in the world; found by the downward ray
     // it slides to the point's own origin, and frees the lock before the area hears of it.
     rt::Tween move = below ? rt::Tween::LocalMove(node, rt::Vec3{}, kSnapTime)
                            : rt::Tween::Move(node, point.Position(), kSnapTime);
-    move.OnComplete([self, a, p, below] {
+    move.OnComplete([self, below] {
         if (Interactable* me = self.Get())
-            me->FinishSnap(a.Get(), p.Get(), below);
+            me->FinishSnap(me->snapArea_.Get(), me->snapPoint_.Get(), below);
         else
             ReleaseDragLock();
     });
@@ -192,7 +192,7 @@ void Interactable::InteractedWith() {
     // so a drop may land in several at once (a plate's edge over the bowl's): the one whose spot is
     // sideways nearest the drop wins, a free snap point or the middle of an area without points. A
     // child aims left and right far better than up and down.
-    std::vector<rt::Collider*> hits;
+    std::vector<rt::Collider*>& hits = dropHits_;
     physics.OverlapCircle(here.xy(), kDropRadius, hits);
     rt::Handle<rt::Node> ground;
     PlacingObjectData* chosen = nullptr;
@@ -286,7 +286,7 @@ void Interactable::DetectNearestGround(bool onGround) {
     rt::Node& node = GetNode();
     auto& physics = rt::PhysicsWorld::Of(GetWorld());
     if (onGround) {
-        std::vector<rt::Collider*> hits;
+        std::vector<rt::Collider*>& hits = dropHits_;
         physics.OverlapCircle(node.Position().xy(), kDropRadius, hits);
         for (rt::Collider* c : hits)
             if (c->GetNode().CompareTag("Ground")) {
