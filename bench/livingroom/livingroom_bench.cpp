@@ -199,6 +199,8 @@ void TimeRoom(benchmark::State& state, Room& room, bool carrying) {
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["copies"] = static_cast<double>(room.CopyCount());
     state.counters["exact_copies"] = room.Stats().exactCopies;
+    // Triangles the bare loop does not draw (none in the room: every picture is a rectangle on screen).
+    state.counters["geometry_calls"] = room.Stats().geometryCalls;
 }
 
 void BM_RoomFrameOverBare(benchmark::State& state) {

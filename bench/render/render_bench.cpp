@@ -59,6 +59,9 @@ class GlWindow {
             if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "opengl") == 0) driver = i;
         }
         if (driver < 0) return;
+        // As the game's window runs it: SDL queues commands and sends them in batches (naming a driver
+        // would otherwise turn that off).
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         window_ = SDL_CreateWindow("bench", 0, 0, bench::kSceneWidth, bench::kSceneHeight, SDL_WINDOW_SHOWN);
         if (window_) renderer_ = SDL_CreateRenderer(window_, driver, SDL_RENDERER_ACCELERATED);
     }
