@@ -25,4 +25,9 @@ struct UiCall {
 /// Keeps the targets of a copied button pointing into the copy (the registry's copy remapping).
 void RemapReferencesIn(std::vector<UiCall>& calls, const RemapTable& table);
 
+/// Runs the calls in order, as a button's press does. `caller` names who made them ("UiButton on
+/// 'Canvas/Play'") in the error line of a call whose target is gone or finds no receiver; the next
+/// call still runs. A call may change the list it came from: each call is copied before it runs.
+void RunUiCalls(const std::vector<UiCall>& calls, const std::string& caller);
+
 }  // namespace rt
