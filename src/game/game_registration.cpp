@@ -4,6 +4,7 @@
 // from GAME_SUBSYSTEMS).
 #include "game/core/core_registration.hpp"
 #include "game/interaction/interaction_registration.hpp"
+#include "game/minigames/minigames_registration.hpp"
 #include "game/props/props_registration.hpp"
 #include "game/shell/shell_registration.hpp"
 
@@ -12,6 +13,7 @@ namespace game {
 void RegisterGameComponents() {
     RegisterCoreComponents();
     RegisterInteractionComponents();
+    RegisterMiniGameComponents();
     RegisterPropsComponents();
     RegisterShellComponents();
 }

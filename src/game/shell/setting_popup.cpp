@@ -76,6 +76,8 @@ void SettingPopup::Start() {
     GameManager& gm = GameManager::Instance();
     gm.ForUI = false;
     gm.ForMiniGame = false;
+    // A mini-game tool's contact sound cut off by the scene change must not silence the next scene's.
+    gm.Forsound = false;
     CameraController::stop = false;
     ItemMover::stop = false;
     GooglePackageLoc = GooglePackage;

@@ -288,9 +288,11 @@ TEST_F(SettingPopupTest, MusicToggleWithoutAMusicObjectStillFlipsAndPersists) {
 TEST_F(SettingPopupTest, StartClearsTheFlagsAScenesLeftSet) {
     GameManager::Instance().ForUI = true;
     GameManager::Instance().ForMiniGame = true;
+    GameManager::Instance().Forsound = true;  // a tool's contact sound was cut off by the scene change
     Room();
     EXPECT_FALSE(GameManager::Instance().ForUI);
     EXPECT_FALSE(GameManager::Instance().ForMiniGame);
+    EXPECT_FALSE(GameManager::Instance().Forsound) << "the new scene's tools must be heard";
 }
 
 }  // namespace
