@@ -53,7 +53,12 @@ void CameraController::SetCameraRelatedSettings() {
 
 void CameraController::Update() {
     const GameManager& gm = GameManager::Instance();
-    if (gm.ForUI || gm.ForMiniGame) return;
+    if (gm.ForUI || gm.ForMiniGame) {
+        // Whatever took the touches (a mini-game opened by a tap in the room, a panel) also takes the
+        // lift of the finger that began a pan: a pan left open would follow the pointer afterwards.
+        onTouchMove = false;
+        return;
+    }
     const auto& input = rt::InputService::Of(GetWorld());
     if (input.MouseButtonDown(0)) {
         rt::Vec2 p = input.MousePosition();

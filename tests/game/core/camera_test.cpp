@@ -122,6 +122,27 @@ TEST_F(CameraTest, ALockSetMidPanFreezesItAndClearingItFollowsTheFingerAgain) {
     EXPECT_NEAR(CamX(), 3.0f, 1e-3f) << "relative to where the pan began";
 }
 
+TEST_F(CameraTest, APanWhoseLiftCameWhileAMiniGameHeldTheTouchesIsOver) {
+    // A tap on something in the room that opens a mini-game: the press began a pan, the lift came
+    // while the mini-game owned the touches.
+    room.pointer = {640, 200};
+    room.input->InjectPointer(Playroom::Action::Down, room.pointer);
+    room.Frame();
+    room.input->InjectPointer(Playroom::Action::Move, {568, 200});
+    room.Frame();
+    EXPECT_NEAR(CamX(), 1.0f, 1e-3f);
+    GameManager::Instance().ForMiniGame = true;
+    room.pointer = {568, 200};
+    room.Release();
+    room.Seconds(0.5);
+    GameManager::Instance().ForMiniGame = false;
+    room.Frame();
+    EXPECT_FALSE(room.cameraController->onTouchMove);
+    // The next drag (a cup) must leave the camera where it is.
+    room.Drag(room.cup->GetNode().Position(), {-4, -3, 0});
+    EXPECT_NEAR(CamX(), 1.0f, 1e-3f);
+}
+
 TEST_F(CameraTest, APressOnAUiButtonNeverStartsAPan) {
     room.input->InjectPointer(Playroom::Action::Down, room.settingsButtonPixel);
     room.Frame();
