@@ -145,7 +145,8 @@ bool PlayRun::LogHas(const std::string& line) const {
     return false;
 }
 
-PlayRun Play(const std::string& scene, const Finger& f, double untilSeconds, int width, int height) {
+PlayRun Play(const std::string& scene, const Finger& f, double untilSeconds, int width, int height,
+             const std::string& extra) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& ch : tag)
@@ -160,7 +161,7 @@ PlayRun Play(const std::string& scene, const Finger& f, double untilSeconds, int
     const std::string cmd = "'" PLAY_BINARY "' --headless --scene " + scene + " --frames " +
                             std::to_string(frames) + " --size " + std::to_string(width) + "x" +
                             std::to_string(height) + " --input '" + input + "' --dump '" + dump +
-                            "' --prefs '" + prefs + "' >/dev/null 2>'" + err + "'";
+                            "' --prefs '" + prefs + "' " + extra + " >/dev/null 2>'" + err + "'";
     PlayRun r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -181,6 +182,27 @@ PlayRun Play(const std::string& scene, const Finger& f, double untilSeconds, int
                         {"hints", Json::array()},
                         {"tools", Json::array()}}}};
     return r;
+}
+
+::testing::AssertionResult NothingUnder(const PlayRun& r, ScreenBox box, int width, int height,
+                                        int& checked) {
+    const float ppu = static_cast<float>(height) / 10.0f;
+    const float camX = r.dump["camera"]["position"][0].get<float>();
+    for (const Json& o : r.dump["objects"]) {
+        bool target = false;
+        for (const Json& k : o["components"])
+            target = target || k == "PlacingObjectData" || k == "Interactable";
+        if (!target || !o["bounds"].is_array()) continue;
+        ++checked;
+        const Json& b = o["bounds"];
+        const float x0 = (b[0].get<float>() - camX) * ppu + static_cast<float>(width) * 0.5f;
+        const float x1 = (b[2].get<float>() - camX) * ppu + static_cast<float>(width) * 0.5f;
+        const float y0 = b[1].get<float>() * ppu + static_cast<float>(height) * 0.5f;
+        const float y1 = b[3].get<float>() * ppu + static_cast<float>(height) * 0.5f;
+        if (x0 < box.x + box.w && x1 > box.x && y0 < box.y + box.h && y1 > box.y)
+            return ::testing::AssertionFailure() << o["path"] << " lies under the settings button";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult OneHintAtATime(const PlayRun& r) {

@@ -21,6 +21,7 @@ constexpr double kStart = 2.0;
 
 class Finger {
   public:
+    /// A script for a screen of this shape (its world points are converted for it).
     explicit Finger(int width = 640, int height = 360) : width_(width), height_(height) {}
     float CameraX() const { return camX_; }
     double Time() const { return t_; }
@@ -75,8 +76,17 @@ struct PlayRun {
 
 /// Runs `scene` for the frames a script ending at `untilSeconds` needs (1/60 s each), with the script,
 /// and reads the dump. Expects a clean exit and a log without warnings or errors.
+/// `extra`: more of play's switches ("--safe-area 90,0,90,0").
 PlayRun Play(const std::string& scene, const Finger& f, double untilSeconds, int width = 640,
-             int height = 360);
+             int height = 360, const std::string& extra = "");
+
+/// A rectangle of the screen in pixels, y from the bottom.
+struct ScreenBox {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+/// No placing area's trigger and no draggable's box in the dump meets `box`, the camera being where the
+/// dump says. Adds what it looked at to `checked`.
+::testing::AssertionResult NothingUnder(const PlayRun& r, ScreenBox box, int width, int height, int& checked);
 
 /// Every hint shown was hidden before the next one showed, and none still shows.
 ::testing::AssertionResult OneHintAtATime(const PlayRun& r);

@@ -244,5 +244,44 @@ TEST(Workshop, TheStairsMendedStayMendedAndAnotherStageCanFollow) {
     EXPECT_TRUE(r.LogHas("completed"));
 }
 
+// Nothing a child drags or drops onto lies under the settings button, at every screen shape and
+// wherever the camera rests: the room's left edge, its start and its right edge.
+struct UiCase {
+    const char* name;
+    int width, height;
+    const char* safeArea;
+    float panTo;  // a long swipe towards this camera x (beyond an edge stops at the edge)
+};
+void PrintTo(const UiCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WorkshopUi : public ::testing::TestWithParam<UiCase> {};
+
+TEST_P(WorkshopUi, NoTargetLiesUnderTheSettingsButton) {
+    const UiCase& c = GetParam();
+    Finger f(c.width, c.height);
+    if (c.panTo != 0) f.PanTo(c.panTo);
+    const std::string extra = *c.safeArea ? std::string("--safe-area ") + c.safeArea : "";
+    const PlayRun r = Play("Workshop", f, f.Time() + 0.5, c.width, c.height, extra);
+    const Json& rect = r.Object("SettingsButton")["screenRect"];
+    ASSERT_TRUE(rect.is_array());
+    const ScreenBox button{rect[0].get<float>(), rect[1].get<float>(), rect[2].get<float>(),
+                           rect[3].get<float>()};
+    int checked = 0;
+    EXPECT_TRUE(NothingUnder(r, button, c.width, c.height, checked));
+    EXPECT_GE(checked, 6) << "the bench, the toolbox and the tools are looked at";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WorkshopUi,
+                         ::testing::Values(UiCase{"Wide16x9Left", 640, 360, "", -10},
+                                           UiCase{"Wide16x9Start", 640, 360, "", 0},
+                                           UiCase{"Wide16x9Right", 640, 360, "", 10},
+                                           UiCase{"Phone20x9Left", 1200, 540, "45,0,45,0", -10},
+                                           UiCase{"Phone20x9Right", 1200, 540, "45,0,45,0", 10},
+                                           UiCase{"Tablet4x3Left", 512, 384, "", -10},
+                                           UiCase{"Tablet4x3Right", 512, 384, "", 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace game::e2e
