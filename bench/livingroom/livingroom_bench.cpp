@@ -63,7 +63,9 @@ class Room {
         o.scene = "LivingRoom";
         o.width = kWidth;
         o.height = kHeight;
-        o.fixedDt = kDt;
+        // Real time, as on a phone: a new size of a picture on show is made by the raster workers while
+        // the frame draws the one it has (with a fixed frame time the frame would wait for it).
+        o.fixedDt = 0;
         o.prefsFile = TempFile("prefs.txt");
         o.pictureCache = TempFile("pictures");
         std::remove(o.prefsFile.c_str());

@@ -93,11 +93,19 @@ rt::SoftwareCanvas& Canvas() {
     return canvas;
 }
 
-// One scene per renderer and size, made on first use and kept for the program's life.
+// One scene per renderer and size, made on first use. The scenes go before the renderers they draw
+// with: each new scene registers an exit handler that clears them all, and a handler registered after
+// a renderer was made runs before that renderer's static is destroyed.
+std::map<std::pair<SDL_Renderer*, int>, std::unique_ptr<bench::SpriteScene>>& Scenes() {
+    static auto* scenes = new std::map<std::pair<SDL_Renderer*, int>, std::unique_ptr<bench::SpriteScene>>();
+    return *scenes;
+}
 bench::SpriteScene& Scene(SDL_Renderer* sdl, int count) {
-    static std::map<std::pair<SDL_Renderer*, int>, std::unique_ptr<bench::SpriteScene>> scenes;
-    auto& s = scenes[{sdl, count}];
-    if (!s) s = std::make_unique<bench::SpriteScene>(sdl, count);
+    auto& s = Scenes()[{sdl, count}];
+    if (!s) {
+        s = std::make_unique<bench::SpriteScene>(sdl, count);
+        std::atexit([] { Scenes().clear(); });
+    }
     return *s;
 }
 
