@@ -2,10 +2,14 @@
 // survives a change and what goes with the old scene.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "runtime/audio/audio_source.hpp"
 #include "runtime/core/log.hpp"
+#include "runtime/render/renderer.hpp"
+#include "runtime/render/software_canvas.hpp"
 #include "runtime/time/scheduler.hpp"
 #include "test_kinds.hpp"
 
@@ -160,6 +164,62 @@ TEST_F(SceneManagerTest, PendingSequencesAndCallsOfTheOldSceneAreDropped) {
     EXPECT_EQ(sequenceSteps, 0);
     EXPECT_EQ(kept->pings, 1);
     EXPECT_EQ(Scheduler::Of(world).PendingCount(), 0u);
+}
+
+// The renderer finds a picture unreadable (a PNG whose header is sound and whose pixels are garbage)
+// while a scene that uses the same picture loads in the background: the loader reads the cached
+// picture on its thread as the main thread draws it. The picture stays as it was loaded (the failure
+// is the renderer's to remember), so the two threads never share a value that changes; the
+// ThreadSanitizer build runs this too.
+TEST(BackgroundLoad, SharesAPictureTheRendererFindsUnreadable) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / ("garbled_assets_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "art");
+    fs::create_directories(root / "scenes");
+    std::ofstream(root / "art" / "garbled.png", std::ios::binary)
+        << std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0garbage-garbage", 41);
+    const char* scene = R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+         "components": [{"kind": "Camera", "fields": {"orthographicSize": 1}}]},
+        {"name": "Sign", "components": [{"kind": "SpriteRenderer", "fields": {"picture": "art/garbled.png"}}]}]})";
+    std::ofstream(root / "scenes" / "Shown.json") << scene;
+    std::ofstream(root / "scenes" / "Next.json") << scene;
+    std::ofstream(root / "scenes" / "build.json") << R"({"scenes": ["Shown", "Next"]})";
+
+    StaticsRegistry::ResetAll();
+    RegisterRuntimeComponents();
+    PictureCache::SetRoot(root.string());
+    {
+        World world;
+        SoftwareCanvas canvas(64, 64);
+        ASSERT_TRUE(canvas.IsValid());
+        world.AddService<Renderer>(world, canvas.Sdl());
+        SceneManager& scenes = world.AddService<SceneManager>(world, root.string());
+        LogCapture log;
+        ASSERT_TRUE(scenes.LoadSceneNow("Shown")) << scenes.LastError();
+        const std::shared_ptr<Picture> picture = PictureCache::Load("art/garbled.png");
+        ASSERT_FALSE(picture->IsBroken()) << picture->Problem();
+        for (int round = 0; round < 3; ++round) {
+            ASSERT_TRUE(scenes.LoadSceneAsync(round % 2 == 0 ? "Next" : "Shown"));
+            for (int i = 0; i < 100000 && scenes.IsLoading(); ++i) {
+                world.Frame(1.0 / 60);  // draws the picture (and fails to) while the loader reads it
+                std::this_thread::yield();
+            }
+            EXPECT_FALSE(scenes.IsLoading());
+        }
+        world.Frame(1.0 / 60);
+        EXPECT_EQ(scenes.ActiveSceneName(), "Next");
+        EXPECT_FALSE(picture->IsBroken()) << "the picture is as it was loaded: " << picture->Problem();
+        EXPECT_EQ(PictureCache::Load("art/garbled.png"), picture);
+        ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u) << "the renderer says it once";
+        EXPECT_NE(log.Texts(LogLevel::Error)[0].find("art/garbled.png': SDL_image could not read it"),
+                  std::string::npos)
+            << log.Texts(LogLevel::Error)[0];
+    }
+    PictureCache::Clear();
+    PictureCache::SetRoot(PLAYHOUSE_ASSET_DIR);
+    fs::remove_all(root);
 }
 
 }  // namespace
