@@ -6,11 +6,9 @@
 // Screen positions are fractions from the top-left; at any screen size the shell's canvas maps them to
 // the same buttons.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -19,6 +17,7 @@
 #include <vector>
 
 #include "../support/asset_mirror.hpp"
+#include "play_run.hpp"
 
 namespace {
 
@@ -50,13 +49,6 @@ std::string Back(double t) {
 // selection from about 7.9 s, the room card at 9 s, the room from about 14.3 s.
 const std::string kToRoom = Tap(0.5, kAllow) + Tap(3.0, kPlay) + Tap(9.0, kRoomCard);
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 /// A folder with the game's art, sounds and shell scenes, and a build list whose index 3 is the
 /// stand-in room.
 fs::path Assets() {
@@ -82,6 +74,7 @@ fs::path Assets() {
 struct PlayRun {
     int status = -1;
     std::string err;
+    std::string text;  // the dump as play wrote it
     Json dump;
     /// The object at `path` in the dump, or null.
     const Json* Object(const std::string& path) const {
@@ -115,19 +108,17 @@ class ShellE2e : public ::testing::Test {
     /// One run of play as it starts (on the menu): `input` replayed, `frames` frames at 1/60 s, then the
     /// dump.
     PlayRun Play(const std::string& input, int frames, const std::string& extra = "") {
-        fs::path in = dir_ / "input.txt", dump = dir_ / "dump.json", err = dir_ / "stderr.txt";
+        const fs::path in = dir_ / "input.txt";
         std::ofstream(in) << input;
-        fs::remove(dump);
-        std::string cmd =
-            "PLAYHOUSE_ASSETS='" + Assets().string() + "' '" PLAY_BINARY "' --headless --size 640x360" +
-            " --frames " + std::to_string(frames) + " --input '" + in.string() + "' --prefs '" + prefs +
-            "' --dump '" + dump.string() + "' " + extra + " >/dev/null 2>'" + err.string() + "'";
+        const playhouse_test::PlayResult run = playhouse_test::RunPlay(
+            "--size 640x360 --frames " + std::to_string(frames) + " --input '" + in.string() + "' --prefs '" +
+                prefs + "' " + extra,
+            (dir_ / "run").string(), "PLAYHOUSE_ASSETS='" + Assets().string() + "'");
         PlayRun r;
-        int raw = std::system(cmd.c_str());
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.err = Slurp(err);
-        std::string text = Slurp(dump);
-        r.dump = Json::parse(text, nullptr, false);
+        r.status = run.status;
+        r.err = run.err;
+        r.text = run.dump;
+        r.dump = Json::parse(run.dump, nullptr, false);
         EXPECT_FALSE(r.dump.is_discarded()) << "no dump; stderr:\n" << r.err;
         return r;
     }
@@ -193,8 +184,23 @@ TEST_F(ShellE2e, TheRoomOpensWithItsEntrySplashAndOneMusicObject) {
     EXPECT_EQ(music, 1);
 }
 
-// ---- Back keys, on every scene. The back key loads in the background, on a loader thread, so each
-// case leaves a few seconds of frames for the switch.
+// The shell's road from the menu to the room and back, replayed twice from the same start (no
+// preferences, no pictures kept from earlier runs): the dumps are the same to the byte. ctest runs this
+// beside every other test, so the machine is busy; play's background loads must not race its timers.
+TEST_F(ShellE2e, TheSameReplayGivesTheSameDumpEveryTime) {
+    const std::string road = kToRoom + Back(16.0) + Back(17.0);
+    PlayRun first = Play(road, 1080, "--picture-cache off");
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.Scene(), "MainMenu") << "the road ends back on the menu";
+    fs::remove(prefs);
+    PlayRun second = Play(road, 1080, "--picture-cache off");
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_TRUE(first.text == second.text) << "the two dumps differ";
+}
+
+// ---- Back keys, on every scene. The back key loads its scene in the background; with a fixed frame
+// time that load is done in a few frames on any machine, so each run stops a third of a second after
+// the key.
 
 struct BackCase {
     const char* name;
@@ -219,9 +225,9 @@ TEST_P(ShellBack, BackKeyLeadsWhereItShould) {
 INSTANTIATE_TEST_SUITE_P(
     EveryScene, ShellBack,
     ::testing::Values(
-        BackCase{"RoomToSelection", kToRoom + Back(16.0), 1260, "LevelSelection"},
-        BackCase{"SelectionToMenu", Tap(0.5, kAllow) + Tap(3.0, kPlay) + Back(9.0), 780, "MainMenu"},
-        BackCase{"LoadingToMenu", Tap(0.5, kAllow) + Tap(3.0, kPlay) + Back(4.5), 540, "MainMenu"}),
+        BackCase{"RoomToSelection", kToRoom + Back(16.0), 980, "LevelSelection"},
+        BackCase{"SelectionToMenu", Tap(0.5, kAllow) + Tap(3.0, kPlay) + Back(9.0), 560, "MainMenu"},
+        BackCase{"LoadingToMenu", Tap(0.5, kAllow) + Tap(3.0, kPlay) + Back(4.5), 290, "MainMenu"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Panels. The back key closes the panel on top and the scene stays; a scene left any way starts

@@ -159,7 +159,10 @@ std::string InstallRuntime(World& world, RuntimeContext context) {
     PlatformEvents::Of(world).resumed.Add([&audio] { audio.ResumeAll(); });
     // Scenes: every runtime kind scene files may name, the build list and the loader.
     RegisterRuntimeComponents();
-    world.AddService<SceneManager>(world, assets);
+    SceneManager& scenes = world.AddService<SceneManager>(world, assets);
+    // A fixed frame time is for repeatable runs: a background load then takes the same frames on any
+    // machine instead of racing the game's timers.
+    scenes.SetRepeatableLoads(options.fixedDt > 0);
     // Advertising and the rate prompt: simulated (this build has no ad network), drawn above the UI
     // and fed taps before it, so they come after the Renderer and the input.
     AdsProvider::Install(world, std::make_unique<SimulatedAdsProvider>(world));

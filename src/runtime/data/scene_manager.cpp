@@ -158,7 +158,7 @@ float SceneManager::Progress() const {
     if (!background_) return 1;
     const Background& b = *background_;
     if (b.ready) return 1;
-    if (!b.builder) return 0.5f * b.parseProgress.load(std::memory_order_relaxed);
+    if (!b.builder) return repeatable_ ? 0.0f : 0.5f * b.parseProgress.load(std::memory_order_relaxed);
     return std::min(0.5f + 0.5f * b.builder->Progress(), 0.99f);
 }
 
@@ -226,7 +226,8 @@ void SceneManager::OnSceneChange() {
     if (!background_) return;
     Background& b = *background_;
     if (!b.builder) {
-        if (!b.done.load(std::memory_order_acquire)) return;
+        // A repeatable run waits for the file work here (the join), a live one looks again next frame.
+        if (!repeatable_ && !b.done.load(std::memory_order_acquire)) return;
         b.thread.join();
         if (!b.parsed) {
             Fail(b.parser.Error(), {});

@@ -15,6 +15,11 @@
 // no component answers) are logged one per line and the scene loads.
 //
 // A new request replaces one that has not switched yet.
+//
+// Repeatable loads (fixed-dt runs: replays, tests): the scene-change stage of the frame a background
+// load is asked in waits for its file work, then the build goes on at its budget a frame. The same
+// input then reaches the same scene in the same frame on any machine, however busy; Progress() reads
+// 0 until that stage instead of the loader thread's share.
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -71,6 +76,9 @@ class SceneManager : public Service {
     bool AllowSceneActivation() const { return allowActivation_; }
     /// Components made per frame by a background load (default 400).
     void SetBuildBudget(size_t components) { budget_ = components ? components : 1; }
+    /// See "Repeatable loads" above; the app turns it on with --fixed-dt.
+    void SetRepeatableLoads(bool repeatable) { repeatable_ = repeatable; }
+    bool RepeatableLoads() const { return repeatable_; }
 
     /// The build index of the active scene; -1 before any or for a scene outside the build list.
     int ActiveSceneIndex() const { return activeIndex_; }
@@ -118,6 +126,7 @@ class SceneManager : public Service {
     std::unique_ptr<Background> background_;
     bool allowActivation_ = true;
     size_t budget_ = 400;
+    bool repeatable_ = false;
     int activeIndex_ = -1;
     std::string activeName_;
     std::string lastError_;

@@ -1,9 +1,7 @@
 // Doors: a tap opens the door and shows the next button, which leads to the next room after 2 s.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <optional>
-#include <thread>
 
 #include "game/core/camera_controller.hpp"
 #include "game/core/game_manager.hpp"
@@ -120,11 +118,8 @@ TEST_F(DoorTest, TheNextButtonLeadsToTheNextRoomOnceAfterTwoSeconds) {
     EXPECT_FALSE(scenes->IsLoading());
     EXPECT_NE(scenes->ActiveSceneName(), "Attic");
     R().Seconds(0.3);
-    // The file work of a background load runs on the loader thread: give it a moment each frame.
-    for (int i = 0; i < 5000 && scenes->ActiveSceneName() != "Attic"; ++i) {
-        R().Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // A fixed-time room's background load is done in a few frames on any machine.
+    R().Frames(3);
     EXPECT_EQ(scenes->ActiveSceneName(), "Attic");
     EXPECT_NE(R().world.FindByName("AtticFloor"), nullptr);
 }

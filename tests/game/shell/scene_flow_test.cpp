@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "../../support/asset_mirror.hpp"
 #include "game/core/game_manager.hpp"
@@ -73,7 +72,8 @@ class SceneFlowTest : public ShellTest {
     }
     std::string Scene() const { return scenes->ActiveSceneName(); }
     /// Runs frames until the active scene is `name` or `seconds` pass, then one more frame so the new
-    /// scene has started and been laid out; returns the seconds it took to switch.
+    /// scene has started and been laid out; returns the seconds it took to switch. The room steps at a
+    /// fixed time, so background loads too take the same frames on any machine: no waiting on threads.
     double Until(const std::string& name, double seconds) {
         double t = 0;
         while (Scene() != name && t < seconds) {
@@ -82,15 +82,6 @@ class SceneFlowTest : public ShellTest {
         }
         R().Frame();
         return t;
-    }
-    /// The same for a background load, whose file work runs on a loader thread: frames go on (giving
-    /// that thread a moment each) until the switch, for at most a few real seconds.
-    void UntilLoaded(const std::string& name) {
-        for (int i = 0; i < 5000 && Scene() != name; ++i) {
-            R().Frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        R().Frame();
     }
     rt::SceneManager* scenes = nullptr;
 };
@@ -145,10 +136,10 @@ TEST_F(SceneFlowTest, FirstRunMenuPrivacyStepThenPlayThroughLoadingToTheRoomAndB
     EXPECT_EQ(ads, 1);
 
     R().Back();
-    UntilLoaded("LevelSelection");
+    Until("LevelSelection", 1);
     EXPECT_EQ(Scene(), "LevelSelection");
     R().Back();
-    UntilLoaded("MainMenu");
+    Until("MainMenu", 1);
     EXPECT_EQ(Scene(), "MainMenu");
     EXPECT_FALSE(Find("MenuCanvas/PrivacyStep")->ActiveInHierarchy())
         << "the privacy step shows on the first run only";
@@ -191,7 +182,7 @@ TEST_F(SceneFlowTest, BackFromTheLoadingScreenGivesAMenuThatListensAgain) {
     TapPath("MenuCanvas/PlayHolder/Play");  // sets ForEscape, which only the loading screen's end clears
     Until("Loading", 2);
     R().Back();
-    UntilLoaded("MainMenu");
+    Until("MainMenu", 1);
     ASSERT_EQ(Scene(), "MainMenu");
     EXPECT_FALSE(GameManager::Instance().ForEscape) << "a scene starts with no panel's flags";
     R().Seconds(2.5);  // the intro is over

@@ -222,5 +222,44 @@ TEST(BackgroundLoad, SharesAPictureTheRendererFindsUnreadable) {
     fs::remove_all(root);
 }
 
+// Repeatable loads (the app turns them on for fixed-dt runs): the scene-change stage of the frame a
+// background load is asked in waits for the loader thread's file work, however long it takes (a big
+// scene here, whose parse outlasts many frames), and the switch comes after the same number of frames
+// every time. Without them the frame count follows the loader thread.
+TEST(RepeatableLoads, TheFileWorkIsDoneByTheFramesEndAndTheSwitchFrameNeverVaries) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / ("repeatable_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "scenes");
+    std::string big = R"({"objects": [)";
+    for (int i = 0; i < 1500; ++i)
+        big += std::string(i ? "," : "") + R"({"name": "Box)" + std::to_string(i) + R"(", "position": [1, 2, 0],
+            "components": [{"kind": "Holder", "fields": {"count": 3, "label": "box", "numbers": [1, 2, 3]}}]})";
+    std::ofstream(root / "scenes" / "Big.json") << big << "]}";
+    std::ofstream(root / "scenes" / "Small.json") << R"({"objects": [{"name": "Start"}]})";
+    std::ofstream(root / "scenes" / "build.json") << R"({"scenes": ["Small", "Big"]})";
+
+    std::vector<int> switchFrames;
+    for (int run = 0; run < 2; ++run) {
+        SceneWorld w;
+        SceneManager scenes(w.world, root.string());
+        scenes.SetRepeatableLoads(true);
+        scenes.SetBuildBudget(500);
+        ASSERT_TRUE(scenes.LoadSceneNow("Small"));
+        ASSERT_TRUE(scenes.LoadSceneAsync("Big"));
+        EXPECT_EQ(scenes.Progress(), 0.0f) << "nothing of the loader thread shows before the stage";
+        w.world.Frame(1.0 / 60);
+        EXPECT_GE(scenes.Progress(), 0.5f) << "the file work is done by the end of the frame it was asked in";
+        int frames = 1;
+        while (scenes.ActiveSceneName() != "Big" && frames < 100) {
+            w.world.Frame(1.0 / 60);
+            ++frames;
+        }
+        switchFrames.push_back(frames);
+    }
+    EXPECT_EQ(switchFrames, (std::vector<int>{4, 4})) << "3 frames of building at 500 a frame, then the switch";
+    fs::remove_all(root);
+}
+
 }  // namespace
 }  // namespace rt::test

@@ -1,0 +1,52 @@
+#pragma once
+// RunPlay: one headless run of the built `play` binary for an end-to-end test, and the rule every such
+// test follows.
+//
+// The rule: a run steps at a fixed frame time (play's headless default, 1/60 s, or --fixed-dt), and
+// in such a run a requested scene load, in the background or not, is complete at the scene-change
+// stage of the frame it was asked in (that frame waits for the loader thread's file work); its build
+// then goes on at its per-frame budget. So the same --input gives the same --dump on any machine,
+// however busy. Never sleep, never raise a run's frame count "for a slow machine" and never retry a
+// run: stop it a few frames after what it checks. A step that takes more frames on one machine than
+// on another is a fault to report, not to pad.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace playhouse_test {
+
+struct PlayResult {
+    int status = -1;   // play's exit status; -1 when it did not exit normally
+    std::string err;   // what it wrote to stderr (its log)
+    std::string dump;  // the --dump file's text, empty when there is none
+};
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+/// Runs `play --headless <args>` (args are given as the shell should read them, quoted where they
+/// need it), with `env` ("NAME='value' ...") before it. `scratch` is a prefix for the files of the run:
+/// <scratch>.dump.json is passed as --dump and <scratch>.err takes stderr; both are removed afterwards.
+inline PlayResult RunPlay(const std::string& args, const std::string& scratch, const std::string& env = {}) {
+    const std::string dump = scratch + ".dump.json", err = scratch + ".err";
+    std::remove(dump.c_str());
+    const std::string cmd = env + (env.empty() ? "" : " ") + "'" PLAY_BINARY "' --headless " + args +
+                            " --dump '" + dump + "' >/dev/null 2>'" + err + "'";
+    PlayResult r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.err = ReadFile(err);
+    r.dump = ReadFile(dump);
+    std::remove(dump.c_str());
+    std::remove(err.c_str());
+    return r;
+}
+
+}  // namespace playhouse_test
