@@ -4,6 +4,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "runtime/core/log.hpp"
+
 namespace fs = std::filesystem;
 
 namespace rt {
@@ -41,21 +43,8 @@ AssetPath::ReadResult AssetPath::Read(const std::string& full, size_t limit, std
 }
 
 std::string AssetPath::Printable(std::string_view path) {
-    static constexpr char kHex[] = "0123456789abcdef";
     constexpr size_t kMax = 200;
-    std::string out;
-    for (char ch : path.substr(0, kMax)) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x20 && c != 0x7f) {
-            out.push_back(ch);
-        } else {
-            out += "\\x";
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 15]);
-        }
-    }
-    if (path.size() > kMax) out += "...";
-    return out;
+    return Log::OneLine(path.substr(0, kMax)) + (path.size() > kMax ? "..." : "");
 }
 
 std::string AssetPath::SpellingProblem(std::string_view path) {

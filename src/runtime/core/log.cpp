@@ -41,6 +41,23 @@ bool Log::SetEcho(bool echo) {
     return prev;
 }
 
+std::string Log::OneLine(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != 0x7f) {
+            out.push_back(ch);
+        } else {
+            out += "\\x";
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 15]);
+        }
+    }
+    return out;
+}
+
 int Log::ProblemCount() {
     std::lock_guard lock(State().mutex);
     return State().problems;

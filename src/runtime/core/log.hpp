@@ -26,6 +26,9 @@ public:
     static bool SetEcho(bool echo);
     /// Warning and error lines written since start, for "plays without a warning" checks.
     static int ProblemCount();
+    /// `text` with every control byte (a line break, a NUL) written as \xHH, so text taken from a file
+    /// (a key, a name, a path) cannot break a log line in two.
+    static std::string OneLine(std::string_view text);
 };
 
 // Collects every line written while it lives. Captures nest; each sees all lines.

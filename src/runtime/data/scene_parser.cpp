@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "runtime/core/asset_path.hpp"
+#include "runtime/core/log.hpp"
 #include "runtime/data/scene_limits.hpp"
 #include "runtime/data/strict_json.hpp"
 
@@ -93,7 +94,8 @@ std::string SceneProblem(const std::string& file, const std::string& objectPath,
     if (!objectPath.empty()) s += ": object '" + objectPath + "'";
     if (!kind.empty()) s += ", component " + kind;
     if (!field.empty()) s += ", field '" + field + "'";
-    return s + ": " + message;
+    // Names, keys and values come from the file: a line break in a key must not make two lines.
+    return Log::OneLine(s + ": " + message);
 }
 
 SceneParser::SceneParser(std::string assetRoot, std::atomic<float>* progress, const std::atomic<bool>* cancel)
@@ -192,7 +194,7 @@ bool SceneParser::ParseText(const std::string& text, const std::string& displayN
     try {
         return Parse(text, displayName, folder);
     } catch (const std::exception& e) {  // out of memory, or a slip in here: one line, never a crash
-        error_ = displayName + ": could not be loaded (" + e.what() + ")";
+        error_ = Log::OneLine(displayName + ": could not be loaded (" + e.what() + ")");
         return false;
     }
 }
