@@ -60,9 +60,8 @@ TEST_F(BrokenSceneTest, EachBadFileGivesOneLineAndTheSceneStays) {
         {"unknown object key", R"({"objects": [{"name": "Room", "positon": [0, 0]}]})",
          "bad.json: object 'Room': unknown key 'positon'"},
         // Found by the scene fuzzer: a line break written into a key broke the one line in two.
-        {"a key with a line break", R"({"objects": [{"name": "Room", "compo
-ents": []}]})",
-         "bad.json: object 'Room': unknown key 'compo\x0aents'"},
+        {"a key with a line break", R"({"objects": [{"name": "Room", "compo\nents": []}]})",
+         "bad.json: object 'Room': unknown key 'compo\\x0aents'"},
         {"bad position", R"({"objects": [{"name": "Room", "position": "left"}]})",
          "bad.json: object 'Room': \"position\": expected [x, y, z], got the string 'left'"},
         {"keepAcrossLoads below the top",
