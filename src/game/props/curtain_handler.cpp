@@ -66,6 +66,10 @@ void CurtainHandler::Start() {
     openStateBound = PressBox::Of(curtain, isColliderBased);
     if (curtain) curtain->SetLocalScale(rt::Vec3::One());
     closeStateBound = PressBox::Of(curtain, isColliderBased);
+    if (curtain && (openStateBound.empty || closeStateBound.empty))
+        rt::Log::Warning(Component::Describe() + ": its curtain '" + curtain->Path() +
+                         "' has no box to press (hidden at " + "start, or no " +
+                         (isColliderBased ? "collider" : "sprite") + "); taps cannot move it");
     if (auto* animator = GetNode().GetComponent<rt::Animator>()) animator->SetEnabled(true);
     currentState = curtainState::close;
     CloseTheLocker();

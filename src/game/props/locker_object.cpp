@@ -70,12 +70,25 @@ void LockerObject::Start() {
     LockObjects();
     if (!isAngleBased) {
         // Taken now, before the closed state is first shown, and never again.
-        for (size_t i = 0; i < OpenStateImage.size(); ++i)
+        for (size_t i = 0; i < OpenStateImage.size(); ++i) {
             openStateBound[i] = PressBox::Of(OpenStateImage[i].Get(), isColliderBased);
+            WarnIfNoBox(openStateBound[i], OpenStateImage[i].Get(), "close");
+        }
         closeStateBound = PressBox::Of(CloseStateImage.Get(), isColliderBased);
+        WarnIfNoBox(closeStateBound, CloseStateImage.Get(), "open");
     }
     currentState = lockerState::close;
     CloseTheLocker();
+}
+
+void LockerObject::WarnIfNoBox(const rt::Bounds& box, const rt::Node* picture, const char* change) const {
+    // The boxes are measured once: a picture the scene leaves hidden, or one without a sprite (or
+    // collider), can never be pressed, and the locker would stay stuck in that state.
+    if (!box.empty) return;
+    rt::Log::Warning(Component::Describe() + ": " +
+                     (picture ? "its picture '" + picture->Path() + "'" : "a missing picture") +
+                     " has no box to press (hidden at start, or no " +
+                     (isColliderBased ? "collider" : "sprite") + "); a tap cannot " + change + " the locker");
 }
 
 void LockerObject::SetCurrentState(lockerState value) {

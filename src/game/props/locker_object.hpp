@@ -107,6 +107,7 @@ class LockerObject : public rt::Behaviour {
     static void Describe(rt::KindBuilder<LockerObject>& k);
 
   private:
+    void WarnIfNoBox(const rt::Bounds& box, const rt::Node* picture, const char* change) const;
     void Swing(rt::Vec3 euler, bool opens);
     void SwingEnded();
     /// What a disable must not cut short: the swing's end pose and its unlock, a waiting unlock.

@@ -8,6 +8,7 @@
 #include "runtime/audio/audio_source.hpp"
 #include "runtime/core/log.hpp"
 #include "runtime/input/input_service.hpp"
+#include "runtime/render/picture.hpp"
 #include "runtime/render/sprite_renderer.hpp"
 #include "runtime/scene/node.hpp"
 
@@ -125,10 +126,12 @@ void StateChangerObject::OnDisable() {
 }
 
 nlohmann::json StateChangerObject::DumpState() const {
+    const rt::SpriteRenderer* sprite = mySpriteRenderer.Get();
     return rt::Json{{"path", GetNode().Path()},
                     {"touchCount", touchCount},
                     {"look", ShownLook()},
                     {"looks", LookCount()},
+                    {"picture", sprite && sprite->picture ? rt::Json(sprite->picture->Path()) : rt::Json()},
                     {"isPlaying", isPlaying}};
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "runtime/app/install_runtime.hpp"
+#include "runtime/audio/recording_backend.hpp"
 #include "runtime/core/log.hpp"
 #include "runtime/device/device.hpp"
 #include "runtime/render/platform_events.hpp"
@@ -60,8 +61,11 @@ int App::Start() {
         return 2;
     }
     world_ = std::make_unique<World>();
-    if (std::string problem = InstallRuntime(*world_, RuntimeContext{options_, display_->Sdl(), display_->Window()});
-        !problem.empty()) {
+    RuntimeContext context{options_, display_->Sdl(), display_->Window()};
+    // A headless run makes no sound; the recording backend writes every call down instead, so a --dump
+    // shows what a player would have heard.
+    if (options_.headless) context.audio = std::make_unique<RecordingBackend>();
+    if (std::string problem = InstallRuntime(*world_, std::move(context)); !problem.empty()) {
         std::fprintf(stderr, "play: %s\n", problem.c_str());
         return 2;
     }

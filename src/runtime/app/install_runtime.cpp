@@ -11,6 +11,7 @@
 #include "runtime/audio/audio_clip.hpp"
 #include "runtime/audio/audio_service.hpp"
 #include "runtime/audio/mixer_backend.hpp"
+#include "runtime/audio/recording_backend.hpp"
 #include "runtime/core/random.hpp"
 #include "runtime/data/data_registration.hpp"
 #include "runtime/data/scene_dumper.hpp"
@@ -155,6 +156,12 @@ std::string InstallRuntime(World& world, RuntimeContext context) {
     AudioClipCache::SetRoot(assets);
     AudioService& audio = world.AddService<AudioService>(
         world, context.audio ? std::move(context.audio) : std::make_unique<MixerBackend>());
+    // Sound that is recorded rather than played (headless runs, tests) is part of every --dump.
+    SceneDumper::AddSection("Audio", [](const World& w) {
+        AudioService* service = AudioService::Find(w);
+        RecordingBackend* recording = service ? service->Recording() : nullptr;
+        return recording ? Json{{"events", recording->Lines()}, {"playing", recording->Playing()}} : Json();
+    });
     PlatformEvents::Of(world).paused.Add([&audio] { audio.PauseAll(); });
     PlatformEvents::Of(world).resumed.Add([&audio] { audio.ResumeAll(); });
     // Scenes: every runtime kind scene files may name, the build list and the loader.

@@ -252,6 +252,14 @@ TEST_F(LockerTest, AWindowLockerOnceOpenIsGoneAndShowsItsCurtain) {
     EXPECT_TRUE(Free(fridge.milk));
 }
 
+TEST_F(LockerTest, APictureHiddenWhenTheLockerStartsIsNamedOnceForItCanNeverBePressed) {
+    Build([this](Playroom&) { fridge.open->SetActive(false); });
+    EXPECT_EQ(log.Texts(rt::LogLevel::Warning),
+              std::vector<std::string>{
+                  "LockerObject on 'Room/Fridge': its picture 'Room/Fridge/Open' has no box to press "
+                  "(hidden at start, or no sprite); a tap cannot close the locker"});
+}
+
 // ---- What a prop took is given back when it goes away.
 
 TEST_F(LockerTest, AWindowThatHidesItselfUnderTheFingerGivesBackTheDragLock) {

@@ -1,0 +1,254 @@
+// End-to-end: the kitchen played by the built `play` binary, headless, through a replayed finger (see
+// room_run.hpp). The dump's Props section shows each locker, curtain, gate, door and switch, and the
+// isAllowToDrag of everything kept inside them; its Audio section what was heard.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "room_run.hpp"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+RoomRun PlayKitchen(const std::string& script, int frames, Screen screen = {}) {
+    return PlayScene("Kitchen", script, frames, screen);
+}
+
+/// The Props entry of `kind` whose path is `path`.
+const Json& Prop(const RoomRun& r, const std::string& kind, const std::string& path) {
+    static const Json none = Json::object();
+    if (r.dump.contains("Props") && r.dump["Props"].contains(kind))
+        for (const Json& p : r.dump["Props"][kind])
+            if (p["path"] == path) return p;
+    ADD_FAILURE() << "no " << kind << " at " << path << " in the dump";
+    return none;
+}
+/// isAllowToDrag of each thing inside a prop, by name (the last part of its path).
+std::map<std::string, bool> Inside(const Json& prop) {
+    std::map<std::string, bool> out;
+    if (!prop.contains("areas")) return out;
+    for (const Json& area : prop["areas"])
+        for (const Json& t : area["things"]) {
+            const std::string path = t["path"];
+            out[path.substr(path.rfind('/') + 1)] = t["isAllowToDrag"];
+        }
+    return out;
+}
+bool EndsWith(const Json& text, const std::string& tail) {
+    if (!text.is_string()) return false;
+    const std::string& s = text.get_ref<const std::string&>();
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+/// The audio lines that mention `clip`.
+Strings Heard(const RoomRun& r, const std::string& clip) {
+    Strings out;
+    if (!r.dump.contains("Audio") || !r.dump["Audio"].is_object()) return out;
+    for (const Json& line : r.dump["Audio"]["events"])
+        if (line.get<std::string>().find(clip) != std::string::npos) out.push_back(line);
+    return out;
+}
+
+// The kitchen, as the scene lays it out (world units). The camera starts at x 0 and pans between
+// -9.11 and 9.11 on a 16:9 screen.
+constexpr float kFridgeDoor[2] = {0.2f, 3.0f};      // the closed fridge door, above the milk
+constexpr float kFridgeOpenDoor[2] = {2.6f, 2.0f};  // the door swung open beside the fridge
+constexpr float kMilk[2] = {-0.65f, 1.8f};          // where a finger takes the milk (0.9 above its foot)
+constexpr float kJuice[2] = {1.05f, 1.8f};
+constexpr float kTableP0[2] = {4.2f, -0.3f};  // a finger there puts the milk's foot on the table's P0
+constexpr float kTableP3[2] = {9.0f, -0.3f};
+constexpr float kTap[2] = {-7.0f, 0.2f};
+constexpr float kRadio[2] = {-4.0f, 0.2f};
+constexpr float kDoor[2] = {15.6f, 0.0f};
+constexpr float kFloorY = -3.8f;  // empty floor in front of everything: swipes start there
+
+// Swipes the camera from `cam` to `to` (clamped as the camera clamps itself) and tells the finger.
+void PanTo(Finger& f, float& cam, float to) {
+    const float limit = 18.0f - f.HalfWidth();
+    to = std::clamp(to, -limit, limit);
+    const float d = (cam - to) / (2.0f * f.HalfWidth());
+    f.Swipe(0.5f - d / 2, 0.88f, 0.5f + d / 2, 0.88f).Wait(0.2);
+    cam = to;
+    f.CameraAt(cam);
+}
+
+TEST(Kitchen, StartsWithEveryDoorShutAndEverythingInsideLockedAndNoWarning) {
+    const RoomRun r = PlayKitchen("", 240);
+    EXPECT_EQ(r.dump["scene"]["name"], "Kitchen");
+    EXPECT_EQ(r.dump["scene"]["index"], 4);
+    int draggables = 0;
+    for (const Json& o : r.dump["objects"])
+        for (const Json& k : o["components"]) draggables += k == "Interactable" ? 1 : 0;
+    EXPECT_GE(draggables, 12);
+    for (const char* kind : {"LockerObject", "CurtainHandler"})
+        for (const Json& p : r.dump["Props"].value(kind, Json::array())) {
+            EXPECT_EQ(p["state"], "close") << p["path"];
+            EXPECT_FALSE(p["moving"].get<bool>()) << p["path"];
+            for (auto& [name, free] : Inside(p)) EXPECT_FALSE(free) << name << " in " << p["path"];
+        }
+    const Json& gate = Prop(r, "CellDoorHandler", "Kitchen/Hutch");
+    EXPECT_FALSE(gate["open"].get<bool>());
+    EXPECT_TRUE(gate["redLight"].get<bool>());
+    EXPECT_FALSE(Inside(gate)["Bunny"]);
+    EXPECT_FALSE(Prop(r, "DoorScripts", "Kitchen/Door")["nextButtonShown"].get<bool>());
+    for (const Json& s : r.dump["Props"].value("SwitcherObject", Json::array()))
+        EXPECT_FALSE(s["on"].get<bool>()) << s["path"];
+    EXPECT_TRUE(Heard(r, "fridge_close.wav").empty()) << "closing at start is silent";
+}
+
+// The fridge: open, milk out onto the table, shut; what is left cannot be lifted; a press on it opens
+// the fridge again, and then it can.
+TEST(Kitchen, MilkGoesFromTheFridgeToTheTableAndWhatIsLeftIsLockedUntilTheFridgeOpensAgain) {
+    Finger f{Screen{}};
+    float cam = 0;
+    PanTo(f, cam, 3.0f);  // the fridge and the table in view
+    f.Tap(kFridgeDoor[0], kFridgeDoor[1]).Wait(0.4);
+    f.Drag(kMilk[0], kMilk[1], kTableP0[0], kTableP0[1]).Wait(0.6);
+    f.Tap(kFridgeOpenDoor[0], kFridgeOpenDoor[1]).Wait(0.4);
+    const double shut = f.Time();
+    f.Drag(kJuice[0], kJuice[1], kTableP3[0], kTableP3[1]).Wait(0.6);  // through the shut door
+    const double tried = f.Time();
+    f.Drag(kJuice[0], kJuice[1], kTableP3[0], kTableP3[1]).Wait(0.6);  // the fridge is open now
+
+    const RoomRun closed = PlayKitchen(f.Text(), FramesFor(shut, 0.0));
+    const Json& fridge = Prop(closed, "LockerObject", "Kitchen/Fridge");
+    EXPECT_EQ(fridge["state"], "close");
+    EXPECT_TRUE(fridge["closedPictureShown"].get<bool>());
+    EXPECT_EQ(closed.Parent("Milk"), "Kitchen/Table/Top/P0");
+    EXPECT_EQ(Inside(fridge),
+              (std::map<std::string, bool>{{"Cheese", false}, {"Eggs", false}, {"Juice", false}}));
+    for (const Json& area : fridge["areas"]) {
+        EXPECT_FALSE(area["colliderEnabled"].get<bool>());
+        EXPECT_FALSE(area["active"].get<bool>()) << "a shut fridge hides its shelves";
+    }
+    EXPECT_EQ(Heard(closed, "fridge_open.wav").size(), 1u);
+    EXPECT_EQ(Heard(closed, "fridge_close.wav").size(), 1u);
+
+    const RoomRun pressed = PlayKitchen(f.Text(), FramesFor(tried, 0.0));
+    EXPECT_EQ(pressed.Parent("Juice"), "Kitchen/Fridge/TopShelf/P1") << "the press lifted nothing";
+    EXPECT_EQ(Prop(pressed, "LockerObject", "Kitchen/Fridge")["state"], "open") << "but it opened the fridge";
+    EXPECT_TRUE(Inside(Prop(pressed, "LockerObject", "Kitchen/Fridge"))["Juice"]);
+
+    const RoomRun taken = PlayKitchen(f.Text(), FramesFor(f.Time()));
+    EXPECT_EQ(taken.Parent("Juice"), "Kitchen/Table/Top/P3");
+    EXPECT_FALSE(taken.dump["GameManager"]["ForUI"].get<bool>());
+}
+
+// A cupboard tapped four times, each tap while the door still swings: it turns back each time and
+// ends shut with its dishes locked.
+TEST(Kitchen, ACupboardSwungOpenAndShutTwiceQuicklyEndsShutAndLocked) {
+    Finger f{Screen{}};
+    float cam = 0;
+    PanTo(f, cam, -4.0f);
+    // Where the door's middle is drawn at each tap, 0.25 s into the last swing (its hinge at -10.3,
+    // 3.2 wide, swinging to 105 degrees in 1 s with an ease-out).
+    const float hinge = -10.3f;
+    float angle = 0, to = 105;
+    for (int i = 0; i < 4; ++i) {
+        f.Tap(hinge + 1.6f * std::cos(angle * 3.14159265f / 180.0f), 2.6f).Wait(0.15);
+        const float from = angle;
+        const float p = 1.0f - (1.0f - 0.25f) * (1.0f - 0.25f);
+        angle = from + (to - from) * p;
+        to = to == 105 ? 0 : 105;
+    }
+    f.Wait(1.3);
+    const RoomRun r = PlayKitchen(f.Text(), FramesFor(f.Time(), 0.1));
+    const Json& door = Prop(r, "LockerObject", "Kitchen/CupboardA/Door");
+    EXPECT_EQ(door["state"], "close");
+    EXPECT_FALSE(door["moving"].get<bool>());
+    EXPECT_NEAR(door["rotationY"].get<float>(), 0.0f, 0.01f);
+    EXPECT_EQ(Inside(door), (std::map<std::string, bool>{{"PlateBlue", false}, {"PlatePink", false}}));
+    EXPECT_EQ(Heard(r, "cupboard_open.wav").size(), 2u);
+    EXPECT_EQ(Heard(r, "cupboard_close.wav").size(), 2u);
+}
+
+TEST(Kitchen, TheTapRunsWithItsWaterLoopAndStopsIt) {
+    Finger f{Screen{}};
+    float cam = 0;
+    PanTo(f, cam, -4.0f);
+    f.Tap(kTap[0], kTap[1]).Wait(0.5);
+    const double on = f.Time();
+    f.Tap(kTap[0], kTap[1]).Wait(0.3);
+
+    const RoomRun running = PlayKitchen(f.Text(), FramesFor(on, 0.0));
+    const Json& tap = Prop(running, "SwitcherObject", "Kitchen/Tap");
+    EXPECT_TRUE(tap["on"].get<bool>());
+    EXPECT_TRUE(tap["playing"].get<bool>());
+    EXPECT_EQ(tap["objects"][0]["active"], true) << "the water runs";
+    EXPECT_EQ(Heard(running, "water_loop.wav"), Strings{"play water_loop.wav 0.3 loop"});
+
+    const RoomRun r = PlayKitchen(f.Text(), FramesFor(f.Time(), 0.1));
+    EXPECT_FALSE(Prop(r, "SwitcherObject", "Kitchen/Tap")["on"].get<bool>());
+    EXPECT_EQ(Heard(r, "water_loop.wav"), (Strings{"play water_loop.wav 0.3 loop", "stop water_loop.wav"}));
+    EXPECT_EQ(r.Object("Water")["active"], false);
+}
+
+TEST(Kitchen, TheRadioStepsThroughItsStationsBackToTheFirst) {
+    Finger f{Screen{}};
+    float cam = 0;
+    PanTo(f, cam, -4.0f);
+    double third = 0;
+    for (int i = 0; i < 4; ++i) {
+        f.Tap(kRadio[0], kRadio[1]).Wait(0.3);
+        if (i == 2) third = f.Time();
+    }
+    const RoomRun three = PlayKitchen(f.Text(), FramesFor(third, 0.0));
+    const RoomRun r = PlayKitchen(f.Text(), FramesFor(f.Time(), 0.1));
+    const Json& radio = Prop(r, "StateChangerObject", "Kitchen/Radio");
+    EXPECT_EQ(radio["look"], 0) << "the fourth tap is back on the first station";
+    EXPECT_EQ(radio["touchCount"], 1);
+    EXPECT_TRUE(EndsWith(radio["picture"], "art/ktc_radio_pink.svg")) << radio["picture"];
+    const Json& before = Prop(three, "StateChangerObject", "Kitchen/Radio");
+    EXPECT_EQ(before["look"], 2);
+    EXPECT_TRUE(EndsWith(before["picture"], "art/ktc_radio_blue.svg"))
+        << "the third station is the one it starts on";
+    EXPECT_EQ(Heard(r, "radio_tune.wav").size(), 4u);
+}
+
+TEST(Kitchen, TheBunnyComesOutOfItsHutchOnceTheGateHasSlidOpen) {
+    Finger f{Screen{}};
+    float cam = 0;
+    PanTo(f, cam, -9.2f);
+    f.Tap(-15.35f, -0.6f).Wait(0.7);
+    f.Drag(-15.35f, -1.7f, -12.5f, -3.2f).Wait(0.9);
+    f.Tap(-17.05f, -0.6f).Wait(0.7);
+    const RoomRun r = PlayKitchen(f.Text(), FramesFor(f.Time(), 0.1));
+    EXPECT_EQ(r.Parent("Bunny"), "Kitchen/Floor") << "it sits on the floor in front";
+    EXPECT_FLOAT_EQ(r.Y("Bunny"), -4.3f);
+    const Json& gate = Prop(r, "CellDoorHandler", "Kitchen/Hutch");
+    EXPECT_FALSE(gate["open"].get<bool>());
+    EXPECT_TRUE(gate["redLight"].get<bool>());
+    EXPECT_EQ(Heard(r, "gate_open.wav").size(), 1u);
+    EXPECT_EQ(Heard(r, "gate_close.wav").size(), 1u);
+}
+
+// The door at the far right: open it, press the next button, and 2 s later the next room is on.
+TEST(Kitchen, TheDoorOpensAndItsNextButtonLeadsToTheNextRoom) {
+    Finger f{Screen{}};
+    float cam = 0;
+    PanTo(f, cam, 9.2f);
+    f.Tap(kDoor[0], kDoor[1]).Wait(0.4);
+    const double opened = f.Time();
+    f.TapAt(0.914f, 0.583f);
+    const double pressed = f.Time();
+
+    const RoomRun open = PlayKitchen(f.Text(), FramesFor(opened, 0.0));
+    const Json& door = Prop(open, "DoorScripts", "Kitchen/Door");
+    EXPECT_TRUE(door["open"].get<bool>());
+    EXPECT_TRUE(door["nextButtonShown"].get<bool>());
+    EXPECT_EQ(Heard(open, "door_open.wav").size(), 1u);
+
+    const RoomRun waiting = PlayKitchen(f.Text(), FramesFor(pressed, 1.5));
+    EXPECT_EQ(waiting.dump["scene"]["name"], "Kitchen") << "the door waits 2 s";
+    EXPECT_TRUE(Prop(waiting, "DoorScripts", "Kitchen/Door")["leaving"].get<bool>());
+    EXPECT_EQ(waiting.dump["GameManager"]["loading"], 2);
+
+    const RoomRun next = PlayKitchen(f.Text(), FramesFor(pressed, 4.0));
+    EXPECT_EQ(next.dump["scene"]["name"], "LivingRoom");
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+#pragma once
+// Playing a room from outside: the built `play` binary runs headless with a finger replayed from a
+// script written in world units, and the scene is read back from its --dump. Every run also checks
+// that the log stayed free of warnings and errors. Shared by the rooms' end-to-end tests.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+using Json = nlohmann::json;
+
+// A room's camera shows 10 world units of height (orthographic size 5). The entry curtain holds every
+// touch for 1.5 s, so the scripts start after it.
+constexpr double kStart = 2.0;
+
+inline std::string Slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+struct Screen {
+    int width = 1280, height = 720;
+    std::string Arg() const { return std::to_string(width) + "x" + std::to_string(height); }
+    float HalfWidth() const { return 5.0f * static_cast<float>(width) / static_cast<float>(height); }
+};
+
+// A finger script in world units, turned into the replay's screen fractions through the camera's x at
+// the time of each event (which the script keeps track of itself).
+class Finger {
+  public:
+    explicit Finger(Screen s) : screen_(s) {}
+    Finger& CameraAt(float x) {
+        camX_ = x;
+        return *this;
+    }
+    Finger& Wait(double seconds) {
+        t_ += seconds;
+        return *this;
+    }
+    Finger& Down(float x, float y) { return Event("down", x, y); }
+    /// A press and a lift at one point given in screen fractions, 0.1 s apart (a tap on a UI button).
+    Finger& TapAt(float fx, float fy) {
+        Line("down", fx, fy);
+        t_ += 0.1;
+        return Line("up", fx, fy);
+    }
+    /// A press and a lift at one world point, 0.1 s apart.
+    Finger& Tap(float x, float y) {
+        Down(x, y);
+        t_ += 0.1;
+        return Up(x, y);
+    }
+    Finger& Move(float x, float y) { return Event("move", x, y); }
+    Finger& Up(float x, float y) { return Event("up", x, y); }
+    /// Press at `from`, slide to `to` in a few moves over 0.3 s, lift there.
+    Finger& Drag(float fx, float fy, float tx, float ty) {
+        Down(fx, fy);
+        for (int i = 1; i <= 6; ++i) {
+            t_ += 0.05;
+            const float k = static_cast<float>(i) / 6.0f;
+            Move(fx + (tx - fx) * k, fy + (ty - fy) * k);
+        }
+        t_ += 0.05;
+        return Up(tx, ty);
+    }
+    /// The same in screen fractions (x from the left, y from the top), for swipes across the screen.
+    Finger& Swipe(float fromX, float fromY, float toX, float toY) {
+        return Drag(WorldX(fromX), WorldY(fromY), WorldX(toX), WorldY(toY));
+    }
+    double Time() const { return t_; }
+    std::string Text() const { return text_.str(); }
+    float HalfWidth() const { return screen_.HalfWidth(); }
+
+  private:
+    float WorldX(float fraction) const { return camX_ + (fraction - 0.5f) * 2.0f * screen_.HalfWidth(); }
+    static float WorldY(float fraction) { return (0.5f - fraction) * 10.0f; }
+    Finger& Event(const char* what, float x, float y) {
+        return Line(what, 0.5f + (x - camX_) / (2.0f * screen_.HalfWidth()), 0.5f - y / 10.0f);
+    }
+    Finger& Line(const char* what, float fx, float fy) {
+        char line[128];
+        std::snprintf(line, sizeof line, "%.4f %s %.6f %.6f\n", t_, what, fx, fy);
+        text_ << line;
+        return *this;
+    }
+
+    Screen screen_;
+    float camX_ = 0;
+    double t_ = kStart;
+    std::ostringstream text_;
+};
+
+struct RoomRun {
+    int status = -1;
+    std::string err;
+    Json dump;
+
+    /// The dumped object whose path ends in `/name` (the room's names are unique).
+    const Json& Object(const std::string& name) const {
+        static const Json none;
+        for (const Json& o : dump["objects"]) {
+            const std::string& p = o["path"].get_ref<const std::string&>();
+            if (p == name || (p.size() > name.size() &&
+                              p.compare(p.size() - name.size() - 1, std::string::npos, "/" + name) == 0))
+                return o;
+        }
+        ADD_FAILURE() << "no object named " << name << " in the dump";
+        return none;
+    }
+    float X(const std::string& name) const { return Object(name)["position"][0].get<float>(); }
+    float Y(const std::string& name) const { return Object(name)["position"][1].get<float>(); }
+    std::string Parent(const std::string& name) const {
+        const Json& p = Object(name)["parent"];
+        return p.is_string() ? p.get<std::string>() : std::string("(none)");
+    }
+    int Order(const std::string& name) const { return Object(name)["sortingOrder"].get<int>(); }
+    float ScaleX(const std::string& name) const { return Object(name)["scale"][0].get<float>(); }
+    float ScaleY(const std::string& name) const { return Object(name)["scale"][1].get<float>(); }
+    /// How often a sound file was started in the run.
+    int Plays(const std::string& file) const {
+        int n = 0;
+        for (const auto& [path, count] : dump["sounds"].items())
+            if (path.size() >= file.size() && path.compare(path.size() - file.size(), file.size(), file) == 0)
+                n += count.get<int>();
+        return n;
+    }
+    std::string Layer(const std::string& name) const {
+        return Object(name)["sortingLayer"].get<std::string>();
+    }
+    float CameraX() const { return dump["camera"]["position"][0].get<float>(); }
+};
+
+/// Runs `scene` for `frames` frames at 1/60 s with the finger script, and reads the dump. `more` is
+/// added to the command line as it is.
+inline RoomRun PlayScene(const std::string& scene, const std::string& script, int frames, Screen screen = {},
+                         const std::string& more = {}) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& ch : tag)
+        if (ch == '/') ch = '_';
+    const std::string base = ::testing::TempDir() + scene + "_" + tag + "_" + std::to_string(frames);
+    const std::string input = base + ".txt", dump = base + ".json", err = base + ".err",
+                      prefs = base + ".prefs";
+    std::ofstream(input) << script;
+    std::remove(dump.c_str());
+    std::remove(prefs.c_str());
+    const std::string cmd = "'" PLAY_BINARY "' --headless --scene " + scene + " --frames " +
+                            std::to_string(frames) + " --size " + screen.Arg() + " --input '" + input +
+                            "' --dump '" + dump + "' --prefs '" + prefs + "' " + more + " >/dev/null 2>'" +
+                            err + "'";
+    RoomRun r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.err = Slurp(err);
+    r.dump = Json::parse(Slurp(dump), nullptr, false);
+    for (const std::string& f : {input, dump, err, prefs}) std::remove(f.c_str());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(r.dump.is_discarded()) << "no readable dump";
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.rfind("warning: ", 0) != 0 && line.rfind("error: ", 0) != 0) << line;
+    if (r.dump.is_discarded()) r.dump = Json{{"objects", Json::array()}};
+    return r;
+}
+
+/// Frames enough for a script ending at `t` plus `settle` seconds.
+inline int FramesFor(double t, double settle = 0.8) {
+    return static_cast<int>((t + settle) * 60.0);
+}
