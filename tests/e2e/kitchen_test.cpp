@@ -57,14 +57,13 @@ Strings Heard(const RoomRun& r, const std::string& clip) {
 // -9.11 and 9.11 on a 16:9 screen.
 constexpr float kFridgeDoor[2] = {0.2f, 3.0f};      // the closed fridge door, above the milk
 constexpr float kFridgeOpenDoor[2] = {2.6f, 2.0f};  // the door swung open beside the fridge
-constexpr float kMilk[2] = {-0.65f, 1.8f};          // where a finger takes the milk (0.9 above its foot)
-constexpr float kJuice[2] = {1.05f, 1.8f};
-constexpr float kTableP0[2] = {4.2f, -0.3f};  // a finger there puts the milk's foot on the table's P0
-constexpr float kTableP3[2] = {9.0f, -0.3f};
+constexpr float kMilk[2] = {-0.65f, 0.45f};         // where a finger takes the milk (1 above its foot)
+constexpr float kJuice[2] = {1.05f, 0.45f};
+constexpr float kTableP0[2] = {4.2f, -0.2f};  // a finger there puts the milk's foot on the table's P0
+constexpr float kTableP3[2] = {9.0f, -0.2f};
 constexpr float kTap[2] = {-7.0f, 0.2f};
 constexpr float kRadio[2] = {-4.0f, 0.2f};
 constexpr float kDoor[2] = {15.6f, 0.0f};
-constexpr float kFloorY = -3.8f;  // empty floor in front of everything: swipes start there
 
 // Swipes the camera from `cam` to `to` (clamped as the camera clamps itself) and tells the finger.
 void PanTo(Finger& f, float& cam, float to) {
@@ -144,12 +143,12 @@ TEST(Kitchen, ACupboardSwungOpenAndShutTwiceQuicklyEndsShutAndLocked) {
     Finger f{Screen{}};
     float cam = 0;
     PanTo(f, cam, -4.0f);
-    // Where the door's middle is drawn at each tap, 0.25 s into the last swing (its hinge at -10.3,
-    // 3.2 wide, swinging to 105 degrees in 1 s with an ease-out).
-    const float hinge = -10.3f;
+    // Where the door's middle is drawn at each tap, 0.25 s into the last swing (its hinge at -7.8 on
+    // its right, 2.8 wide, swinging to 105 degrees in 1 s with an ease-out); above the plates.
+    const float hinge = -7.8f;
     float angle = 0, to = 105;
     for (int i = 0; i < 4; ++i) {
-        f.Tap(hinge + 1.6f * std::cos(angle * 3.14159265f / 180.0f), 2.6f).Wait(0.15);
+        f.Tap(hinge - 1.4f * std::cos(angle * 3.14159265f / 180.0f), -1.1f).Wait(0.15);
         const float from = angle;
         const float p = 1.0f - (1.0f - 0.25f) * (1.0f - 0.25f);
         angle = from + (to - from) * p;
@@ -250,5 +249,23 @@ TEST(Kitchen, TheDoorOpensAndItsNextButtonLeadsToTheNextRoom) {
     const RoomRun next = PlayKitchen(f.Text(), FramesFor(pressed, 4.0));
     EXPECT_EQ(next.dump["scene"]["name"], "LivingRoom");
 }
+
+// Nothing a child needs lies under the settings button where the camera rests, at any screen shape.
+class KitchenUi : public ::testing::TestWithParam<UiCase> {};
+
+TEST_P(KitchenUi, NoTargetLiesUnderTheSettingsButton) {
+    const UiCase& c = GetParam();
+    const std::string extra = c.safeArea.empty() ? "" : "--safe-area " + c.safeArea;
+    const RoomRun r =
+        PlayScene("Kitchen", ToRestingSpot(c), FramesFor(kStart + 0.5, 0.5), c.screen, "", extra);
+    int checked = 0;
+    EXPECT_EQ(UnderTheSettingsButton(r, c.screen, checked), Strings{}) << "these lie under it";
+    // Areas behind shut doors have their colliders off, and the shut fridge hides its shelves: they
+    // report no box. What opens is low: every place in the kitchen is below the button's lower edge.
+    EXPECT_GE(checked, 20) << "the kitchen's open areas and draggables are looked at";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, KitchenUi, ::testing::ValuesIn(RestingSpots()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

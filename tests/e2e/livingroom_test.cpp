@@ -64,7 +64,9 @@ struct TableDrop {
     float x, y;          // and its world position there
     int order;           // its order in layer on "Default"
 };
-void PrintTo(const TableDrop& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TableDrop& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LivingRoomTable : public ::testing::TestWithParam<TableDrop> {};
 
@@ -133,7 +135,9 @@ struct BallFall {
     const char* neighbour;  // a toy it ends up touching
     bool inFront;           // the ball is drawn in front of that toy
 };
-void PrintTo(const BallFall& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BallFall& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LivingRoomBall : public ::testing::TestWithParam<BallFall> {};
 
@@ -211,7 +215,9 @@ struct Pan {
     float fromX, toX;  // screen fractions, along the top of the wall
     float cameraX;
 };
-void PrintTo(const Pan& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Pan& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LivingRoomPan : public ::testing::TestWithParam<Pan> {};
 
@@ -253,7 +259,8 @@ TEST(LivingRoomSettings, TapOnTheButtonOpensThePanelAndPauses) {
     const Screen screen;
     const ButtonSpot b = SettingsButtonAt(screen);
     Finger f{screen};
-    f.TapAt((b.right - 50.0f) / static_cast<float>(screen.width), (b.top + 50.0f) / static_cast<float>(screen.height));
+    f.TapAt((b.right - 50.0f) / static_cast<float>(screen.width),
+            (b.top + 50.0f) / static_cast<float>(screen.height));
     const RoomRun r = PlayRoom(f.Text(), FramesFor(f.Time(), 0.3));
     EXPECT_EQ(r.Object("SettingsPanel")["activeInHierarchy"], true);
     EXPECT_FLOAT_EQ(r.dump["timeScale"].get<float>(), 0.0f);
@@ -265,63 +272,22 @@ TEST(LivingRoomSettings, TapOnTheButtonOpensThePanelAndPauses) {
 // Nothing a child needs lies under the UI: at every screen shape and wherever the camera is, no
 // placing area's trigger and no draggable's starting box meets the settings button.
 
-struct UiCase {
-    const char* name;
-    Screen screen;
-    std::string safeArea;  // --safe-area insets, as a phone with a notch reports them
-    float swipeTo;         // where a swipe across the top of the screen ends (0.5: no swipe)
-};
-void PrintTo(const UiCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class LivingRoomUi : public ::testing::TestWithParam<UiCase> {};
 
 TEST_P(LivingRoomUi, NoTargetLiesUnderTheSettingsButton) {
     const UiCase& c = GetParam();
-    std::string script;
-    if (c.swipeTo != 0.5f) {
-        Finger f{c.screen};
-        f.Swipe(1.0f - c.swipeTo, 0.12f, c.swipeTo, 0.12f);
-        script = f.Text();
-    }
+    const std::string script = ToRestingSpot(c);
     const std::string extra = c.safeArea.empty() ? "" : "--safe-area " + c.safeArea;
     const RoomRun r = PlayRoom(script, FramesFor(kStart + 0.5, 0.5), c.screen, "", extra);
-    const Json& rect = r.Object("SettingsButton")["screenRect"];
-    ASSERT_TRUE(rect.is_array());
-    const float bx = rect[0].get<float>(), by = rect[1].get<float>();
-    const float bw = rect[2].get<float>(), bh = rect[3].get<float>();
-    const float ppu = static_cast<float>(c.screen.height) / 10.0f, camX = r.CameraX();
     int checked = 0;
-    for (const Json& o : r.dump["objects"]) {
-        bool target = false;
-        for (const Json& k : o["components"])
-            target = target || k == "PlacingObjectData" || k == "Interactable";
-        if (!target || !o["bounds"].is_array()) continue;
-        ++checked;
-        const Json& b = o["bounds"];
-        const float x0 = (b[0].get<float>() - camX) * ppu + static_cast<float>(c.screen.width) * 0.5f;
-        const float x1 = (b[2].get<float>() - camX) * ppu + static_cast<float>(c.screen.width) * 0.5f;
-        const float y0 = b[1].get<float>() * ppu + static_cast<float>(c.screen.height) * 0.5f;
-        const float y1 = b[3].get<float>() * ppu + static_cast<float>(c.screen.height) * 0.5f;
-        const bool meets = x0 < bx + bw && x1 > bx && y0 < by + bh && y1 > by;
-        EXPECT_FALSE(meets) << o["path"] << " lies under the settings button";
-    }
+    EXPECT_EQ(UnderTheSettingsButton(r, c.screen, checked), std::vector<std::string>{})
+        << "these lie under it";
     EXPECT_GE(checked, 20) << "every area and draggable of the room is looked at";
 }
 
 // At 16:9, 20:9 (with a notch's 90 px on both long sides) and 4:3, the camera at the room's left edge,
 // its middle and its right edge.
-INSTANTIATE_TEST_SUITE_P(Shapes, LivingRoomUi,
-                         ::testing::Values(UiCase{"Wide16x9Left", {1280, 720}, "", 0.98f},
-                                           UiCase{"Wide16x9Middle", {1280, 720}, "", 0.5f},
-                                           UiCase{"Wide16x9Right", {1280, 720}, "", 0.02f},
-                                           UiCase{"Phone20x9Left", {2400, 1080}, "90,0,90,0", 0.98f},
-                                           UiCase{"Phone20x9Middle", {2400, 1080}, "90,0,90,0", 0.5f},
-                                           UiCase{"Phone20x9Right", {2400, 1080}, "90,0,90,0", 0.02f},
-                                           UiCase{"Tablet4x3Left", {1024, 768}, "", 0.98f},
-                                           UiCase{"Tablet4x3Middle", {1024, 768}, "", 0.5f},
-                                           UiCase{"Tablet4x3Right", {1024, 768}, "", 0.02f}),
+INSTANTIATE_TEST_SUITE_P(Shapes, LivingRoomUi, ::testing::ValuesIn(RestingSpots()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------------

@@ -141,30 +141,33 @@ struct RoomRun {
     float CameraX() const { return dump["camera"]["position"][0].get<float>(); }
 };
 
-/// Runs `scene` for `frames` frames at 1/60 s with the finger script, and reads the dump. `more` is
-/// added to the command line as it is.
+/// Runs `scene` for `frames` frames at 1/60 s with the finger script, and reads the dump. `prefs` is the
+/// preferences file the run starts with (empty: none, a first run); `extra` more switches.
 inline RoomRun PlayScene(const std::string& scene, const std::string& script, int frames, Screen screen = {},
-                         const std::string& more = {}) {
+                         const std::string& prefs = "", const std::string& extra = "") {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& ch : tag)
         if (ch == '/') ch = '_';
-    const std::string base = ::testing::TempDir() + scene + "_" + tag + "_" + std::to_string(frames);
+    // The process id keeps runs of the same test in other checkouts on this machine out of these files.
+    const std::string base = ::testing::TempDir() + scene + "_" + tag + "_" + std::to_string(frames) + "_" +
+                             std::to_string(::getpid());
     const std::string input = base + ".txt", dump = base + ".json", err = base + ".err",
-                      prefs = base + ".prefs";
+                      prefsFile = base + ".prefs";
     std::ofstream(input) << script;
     std::remove(dump.c_str());
-    std::remove(prefs.c_str());
+    std::remove(prefsFile.c_str());
+    if (!prefs.empty()) std::ofstream(prefsFile) << prefs;
     const std::string cmd = "'" PLAY_BINARY "' --headless --scene " + scene + " --frames " +
                             std::to_string(frames) + " --size " + screen.Arg() + " --input '" + input +
-                            "' --dump '" + dump + "' --prefs '" + prefs + "' " + more + " >/dev/null 2>'" +
-                            err + "'";
+                            "' --dump '" + dump + "' --prefs '" + prefsFile + "' " + extra +
+                            " >/dev/null 2>'" + err + "'";
     RoomRun r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.err = Slurp(err);
     r.dump = Json::parse(Slurp(dump), nullptr, false);
-    for (const std::string& f : {input, dump, err, prefs}) std::remove(f.c_str());
+    for (const std::string& f : {input, dump, err, prefsFile}) std::remove(f.c_str());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(r.dump.is_discarded()) << "no readable dump";
     std::istringstream lines(r.err);
@@ -172,6 +175,64 @@ inline RoomRun PlayScene(const std::string& scene, const std::string& script, in
         EXPECT_TRUE(line.rfind("warning: ", 0) != 0 && line.rfind("error: ", 0) != 0) << line;
     if (r.dump.is_discarded()) r.dump = Json{{"objects", Json::array()}};
     return r;
+}
+
+/// A screen shape and where the camera rests on it: the start, or after a swipe across the top of the
+/// screen that takes it to one end of the room.
+struct UiCase {
+    const char* name;
+    Screen screen;
+    std::string safeArea;  // --safe-area insets, as a phone with a notch reports them
+    float swipeTo;         // where a swipe across the top of the screen ends (0.5: no swipe)
+};
+inline void PrintTo(const UiCase& c, std::ostream* os) {
+    *os << c.name;
+}
+/// At 16:9, 20:9 (with a notch's 90 px on both long sides) and 4:3, the camera at the room's left edge,
+/// its middle and its right edge.
+inline std::vector<UiCase> RestingSpots() {
+    return {UiCase{"Wide16x9Left", {1280, 720}, "", 0.98f},
+            UiCase{"Wide16x9Middle", {1280, 720}, "", 0.5f},
+            UiCase{"Wide16x9Right", {1280, 720}, "", 0.02f},
+            UiCase{"Phone20x9Left", {2400, 1080}, "90,0,90,0", 0.98f},
+            UiCase{"Phone20x9Middle", {2400, 1080}, "90,0,90,0", 0.5f},
+            UiCase{"Phone20x9Right", {2400, 1080}, "90,0,90,0", 0.02f},
+            UiCase{"Tablet4x3Left", {1024, 768}, "", 0.98f},
+            UiCase{"Tablet4x3Middle", {1024, 768}, "", 0.5f},
+            UiCase{"Tablet4x3Right", {1024, 768}, "", 0.02f}};
+}
+/// The script that takes the camera to the case's resting spot.
+inline std::string ToRestingSpot(const UiCase& c) {
+    if (c.swipeTo == 0.5f) return "";
+    Finger f{c.screen};
+    f.Swipe(1.0f - c.swipeTo, 0.12f, c.swipeTo, 0.12f);
+    return f.Text();
+}
+
+/// The draggables and placing areas of the run (by their boxes in `bounds`) that meet the settings
+/// button on the screen, where the camera rested at the end; `checked` counts the ones looked at.
+inline std::vector<std::string> UnderTheSettingsButton(const RoomRun& r, Screen screen, int& checked) {
+    std::vector<std::string> under;
+    checked = 0;
+    const Json& rect = r.Object("SettingsButton")["screenRect"];
+    if (!rect.is_array()) return {"(no settings button on the screen)"};
+    const float bx = rect[0].get<float>(), by = rect[1].get<float>();
+    const float bw = rect[2].get<float>(), bh = rect[3].get<float>();
+    const float ppu = static_cast<float>(screen.height) / 10.0f, camX = r.CameraX();
+    for (const Json& o : r.dump["objects"]) {
+        bool target = false;
+        for (const Json& k : o["components"])
+            target = target || k == "PlacingObjectData" || k == "Interactable";
+        if (!target || !o["bounds"].is_array()) continue;
+        ++checked;
+        const Json& b = o["bounds"];
+        const float x0 = (b[0].get<float>() - camX) * ppu + static_cast<float>(screen.width) * 0.5f;
+        const float x1 = (b[2].get<float>() - camX) * ppu + static_cast<float>(screen.width) * 0.5f;
+        const float y0 = b[1].get<float>() * ppu + static_cast<float>(screen.height) * 0.5f;
+        const float y1 = b[3].get<float>() * ppu + static_cast<float>(screen.height) * 0.5f;
+        if (x0 < bx + bw && x1 > bx && y0 < by + bh && y1 > by) under.push_back(o["path"]);
+    }
+    return under;
 }
 
 /// Frames enough for a script ending at `t` plus `settle` seconds.
