@@ -1,5 +1,6 @@
-// The costs of the drag's road that grow with a scene: one drop resolution and one world sort with
-// 10,000 interactables in the scene, and a whole frame of a scene with 500 idle interactables.
+// The costs of the drag's road that grow with a scene: one drop resolution (onto a point, onto the
+// floor) and one world sort with 10,000 interactables in the scene, and a whole frame of a scene with
+// 500 idle interactables.
 // Goals on this machine: a drop under 50 us, a world sort of a 500-member group under 2 ms, an idle
 // frame under 0.2 ms. Allocations per operation are printed beside the times.
 #include <benchmark/benchmark.h>
@@ -146,6 +147,28 @@ void BM_DropOntoAPoint(benchmark::State& state) {
     state.SetLabel("snap onto the nearest free point, undo included");
 }
 BENCHMARK(BM_DropOntoAPoint)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Let go over nothing but the floor line: the rays down find it and the cup falls onto it.
+void BM_DropOntoTheFloor(benchmark::State& state) {
+    rt::LogCapture quiet;
+    Scene scene(static_cast<int>(state.range(0)), 0);
+    rt::Node& cup = scene.dropped->GetNode();
+    auto& tweens = rt::TweenService::Of(scene.world);
+    const uint64_t before = bench::AllocationCount();
+    for (auto _ : state) {
+        cup.SetParent(nullptr);
+        cup.SetPosition({6.0f, 1.0f, 0});
+        scene.dropped->InteractedWith();
+        benchmark::DoNotOptimize(cup.Parent());
+        rt::Tween::KillAll(cup);
+        tweens.Update();
+        ItemMover::stop = false;
+    }
+    state.counters["allocs/drop"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+    state.SetLabel("fall onto the floor line below, undo included");
+}
+BENCHMARK(BM_DropOntoTheFloor)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_WorldSortOfAGroup(benchmark::State& state) {
     rt::LogCapture quiet;

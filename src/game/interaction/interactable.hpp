@@ -177,10 +177,12 @@ class Interactable : public rt::Behaviour {
     void SnapOntoPoint(PlacingObjectData& area, int pointIndex, SnapFound found);
     bool resetting_ = false;  // a reset is dropping the object anew at its start spot
     // The snap under way, for its move's completion: kept here, the completion's callable captures
-    // little enough to be stored without a heap allocation, as are the colliders a drop finds.
+    // little enough to be stored without a heap allocation. The colliders and ray hits a drop finds
+    // go into lists kept here too, so a drop allocates nothing once the lists have grown.
     rt::Handle<PlacingObjectData> snapArea_;
     rt::Handle<rt::Node> snapPoint_;
     std::vector<rt::Collider*> dropHits_;
+    std::vector<rt::RayHit> dropRays_;
 
     // World sorting's working memory, kept between runs so a sort allocates nothing once warm: marks by
     // object slot say which nodes a run has already taken or turned away (no set to build, and the

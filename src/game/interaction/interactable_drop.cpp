@@ -247,7 +247,7 @@ void Interactable::InteractedWith() {
     }
 
     // Phase 3: what lies below the drop point.
-    std::vector<rt::RayHit> below;
+    std::vector<rt::RayHit>& below = dropRays_;
     physics.Raycast(here.xy(), kDown, below);  // unlimited, the layers queries see by default
     ground.Reset();
     for (const rt::RayHit& hit : below) {
@@ -298,7 +298,7 @@ void Interactable::DetectNearestGround(bool onGround) {
         DetectNearestGround(false);
         return;
     }
-    std::vector<rt::RayHit> below;
+    std::vector<rt::RayHit>& below = dropRays_;
     const rt::Vec3 here = node.Position();
     physics.Raycast(here.xy(), kDown, below);  // unlimited, the layers queries see by default
     float best = kGroundReach;
