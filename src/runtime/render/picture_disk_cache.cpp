@@ -155,8 +155,10 @@ void PictureDiskCache::Store(const Key& key, const PixelImage& image) const {
     if (!ok) {
         fs::remove(temp, ec);
         if (!writeFailureLogged_.exchange(true))
-            Log::Warning("picture cache: cannot write to '" + versionDir_ +
-                         "'; pictures are drawn afresh each run");
+            // Not a problem with the game's files: a full disk or a read-only folder only costs the next
+            // start its head start, so the line is information, not a warning.
+            Log::Info("picture cache: cannot write to '" + versionDir_ +
+                      "'; pictures are drawn afresh each run");
         return;
     }
     stored_.fetch_add(1, std::memory_order_relaxed);

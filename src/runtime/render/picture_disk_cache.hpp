@@ -42,8 +42,8 @@ class PictureDiskCache {
     /// The pixels stored for `key`, or nothing. A damaged entry is deleted, logged once with `name`
     /// (the picture's path, for the reader of the log) and read as missing.
     std::optional<PixelImage> Find(const Key& key, const std::string& name) const;
-    /// Keeps `image` for `key`. Failing to write (no room, no folder) logs once and is otherwise
-    /// harmless: the picture is simply drawn again next time.
+    /// Keeps `image` for `key`. Failing to write (no room, no folder) logs one information line and is
+    /// otherwise harmless: the picture is simply drawn again next time.
     void Store(const Key& key, const PixelImage& image) const;
     /// Deletes the oldest entries until the folder's entries take at most `maxBytes`, and entries of
     /// other rasteriser versions altogether.

@@ -113,6 +113,20 @@ INSTANTIATE_TEST_SUITE_P(Damage, DamagedEntry,
                                            DamageCase{"a pixel changed", FlipAPixel, "pixels do not match"},
                                            DamageCase{"written over", Scribble, "header does not match"}));
 
+// A full disk or a folder it may not write to costs only the next start's head start: one line of
+// information, however many pictures fail, and never a warning.
+TEST(PictureDiskCache, AFolderItCannotWriteToIsSaidOnceAsInformation) {
+    const PictureDiskCache cache("/proc/playhouse-cannot-be-here", 1);
+    LogCapture log;
+    for (uint64_t i = 0; i < 3; ++i) cache.Store({i, 4, 4}, Filled(4, 4, 1));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Info);
+    EXPECT_EQ(log.Lines()[0].text,
+              "picture cache: cannot write to '/proc/playhouse-cannot-be-here/r1'; pictures are drawn afresh "
+              "each run");
+    EXPECT_EQ(cache.GetCounts().stored, 0u);
+}
+
 TEST(PictureDiskCache, TrimDeletesTheEntriesUsedLongestAgoAndOtherVersions) {
     CacheFolder folder;
     const PictureDiskCache old(folder.Path(), 1), cache(folder.Path(), 2);
