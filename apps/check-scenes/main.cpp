@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
             for (const std::string& path : JsonFilesIn(entry.path(), true)) c.TemplateFile(path);
     for (const std::string& p : c.pictures) c.Svg(p);
     for (const rt::LogLine& l : log.Lines())
-        if (l.level != rt::LogLevel::Info &&
+        if (l.level >= rt::LogLevel::Warning &&
             std::find(c.problems.begin(), c.problems.end(), l.text) == c.problems.end())
             c.problems.push_back(l.text);
 

@@ -38,7 +38,9 @@ PlayRun Play(const std::string& args, const std::string& env = "") {
     for (char& ch : tag)
         if (ch == '/') ch = '_';
     const std::string dir = ::testing::TempDir();
-    const std::string out = dir + "play_e2e_" + tag + ".out", err = dir + "play_e2e_" + tag + ".err";
+    // The process id keeps runs of the same test in other checkouts on this machine apart.
+    const std::string stem = dir + "play_e2e_" + tag + "_" + std::to_string(::getpid());
+    const std::string out = stem + ".out", err = stem + ".err";
     const std::string cmd = env + " '" PLAY_BINARY "' " + args + " >'" + out + "' 2>'" + err + "'";
     PlayRun r;
     const int raw = std::system(cmd.c_str());
@@ -181,9 +183,48 @@ TEST(PlayCommandLine, BadArgumentSaysWhatIsWrongAndExitsWithTwo) {
 TEST(PlayCommandLine, HelpListsEverySwitch) {
     const PlayRun r = Play("--help");
     EXPECT_EQ(r.status, 0);
-    for (const char* s : {"--headless", "--scene", "--size", "--frames", "--fixed-dt", "--input", "--screenshot", "--dump", "--picture-cache",
-                          "--prefs", "--offline", "--seed", "--help"})
+    for (const char* s :
+         {"--headless", "--scene", "--size", "--frames", "--fixed-dt", "--input", "--screenshot", "--dump",
+          "--picture-cache", "--prefs", "--offline", "--seed", "--log", "--help"})
         EXPECT_NE(r.out.find(s), std::string::npos) << s;
+}
+
+// The game's chatter (the ads network's package line and its event lines) goes to the log at debug
+// level: a normal run prints none of it, --log debug all of it.
+struct LogRun {
+    const char* name;
+    const char* level;  // empty: no --log
+    bool debugShown;
+};
+void PrintTo(const LogRun& c, std::ostream* os) {
+    *os << c.name;
+}
+class PlayLog : public ::testing::TestWithParam<LogRun> {};
+
+TEST_P(PlayLog, DebugLinesShowOnlyWhenAskedFor) {
+    const LogRun& c = GetParam();
+    const std::string prefs =
+        ::testing::TempDir() + "play_log_" + c.name + "_" + std::to_string(::getpid()) + ".txt";
+    // A family that has been here before: the menu starts the ads network at once, which loads its ads
+    // within 80 frames, each step a line.
+    std::ofstream(prefs) << "playhouse-prefs 1 keys=3\nConsentSet=1\nIsFirstTime=1\nPolicyOff=100\n";
+    const std::string args = std::string("--headless --frames 80 --prefs '") + prefs + "'" +
+                             (*c.level ? std::string(" --log ") + c.level : std::string());
+    const PlayRun r = Play(args);
+    std::remove(prefs.c_str());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("Package Name IS :") != std::string::npos, c.debugShown) << r.err;
+    EXPECT_EQ(r.err.find("HandleAdLoaded event received") != std::string::npos, c.debugShown) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PlayLog,
+                         ::testing::Values(LogRun{"Default", "", false}, LogRun{"Debug", "debug", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlayCommandLine, AnUnknownLogLevelSaysWhichAreKnown) {
+    const PlayRun r = Play("--headless --scene demo --frames 1 --log loud");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "play: --log wants one of debug, info, warning, error, got 'loud'\n");
 }
 
 TEST(PlayCommandLine, WithoutADisplayItNamesHeadless) {

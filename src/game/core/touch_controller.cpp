@@ -41,9 +41,9 @@ void TouchController::Update() {
             stop = true;
             onTouchMove = false;
             if (auto* handler = picked->GetComponent<ActionHandler>()) handler->OnMouseDown.Raise();
-            rt::Log::Info("Object Selected " + picked->Name());
+            rt::Log::Debug("Object Selected " + picked->Name());
         } else {
-            rt::Log::Info("Nothing Selected ");
+            rt::Log::Debug("Nothing Selected ");
         }
     } else if (input.MouseButton(0)) {
         if (!onTouchMove)

@@ -162,7 +162,7 @@ void Interactable::SnapOntoPoint(PlacingObjectData& area, int pointIndex, SnapFo
             ReleaseDragLock();
     });
     if (area.isTouchedObjectReset) {
-        if (below) rt::Log::Info("Check 2");
+        if (below) rt::Log::Debug("Check 2");
         rt::Tween::Scale(node, 0.0f, kSnapTime).OnComplete([self] {
             if (Interactable* me = self.Get()) me->ResetMe();
         });

@@ -54,7 +54,7 @@ void PlacingObjectData::OnEnable() {
         if (rt::SpriteRenderer* ref = objectForReference_SP.Get())
             sortingOrderOfPlacingObject = ref->sortingOrder + 1;
     if (UseAnimattorOfParent && FirstPointHoldsSomething()) {
-        rt::Log::Info("here");
+        rt::Log::Debug("here");
         ForOnceTimeCalling = false;
         if (rt::Animator* owner = MyParent.Get()) {
             if (auto* item = owner->GetNode().GetComponent<Interactable>())
@@ -85,7 +85,7 @@ void PlacingObjectData::Update() {
     if (!UseAnimattorOfParent || ForOnceTimeCalling || arrayOfPoints.empty()) return;
     rt::Node* first = arrayOfPoints.front().Get();
     if (!first || first->ChildCount() > 0) return;
-    rt::Log::Info("Calling From Placing Area");
+    rt::Log::Debug("Calling From Placing Area");
     ForOnceTimeCalling = true;
     rt::Animator* owner = MyParent.Get();
     if (!owner) return;

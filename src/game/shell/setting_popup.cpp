@@ -200,7 +200,7 @@ void SettingPopup::settingPanelOpen() {
     if (SoundManager* sm = SoundManager::instance->Get())
         if (rt::AudioSource* s = sm->loopSource.Get()) s->SetVolume(0);
     SetExtraVolume(0);
-    rt::Log::Info("51");
+    rt::Log::Debug("51");
     GetWorld().SetTimeScale(0);
 }
 

@@ -28,6 +28,7 @@ App::~App() {
 }
 
 int App::Start() {
+    Log::SetEchoLevel(options_.logLevel);
     if (options_.headless) {
         // Before SDL_Init: no window system and no sound card are touched.
         setenv("SDL_VIDEODRIVER", "dummy", 1);

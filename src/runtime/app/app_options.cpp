@@ -49,8 +49,10 @@ std::string UsageText() {
            "  --scene NAME|INDEX     start in this scene instead of the menu\n"
            "  --size WxH             window or headless screen size in pixels (default 1280x720)\n"
            "  --frames N             stop after N frames (headless default 600)\n"
-           "  --fixed-dt S           fixed frame time in seconds, for repeatable runs (headless default 1/60)\n"
-           "  --input FILE           replay pointer input: lines \"SECONDS down|move|up X Y\" or \"SECONDS back\"\n"
+           "  --fixed-dt S           fixed frame time in seconds, for repeatable runs (headless default "
+           "1/60)\n"
+           "  --input FILE           replay pointer input: lines \"SECONDS down|move|up X Y\" or \"SECONDS "
+           "back\"\n"
            "  --screenshot FILE.png  write the last frame as a PNG\n"
            "  --dump FILE.json       write the scene's state at the end\n"
            "  --prefs FILE           the key-value store's file (default: the user's data folder)\n"
@@ -59,6 +61,7 @@ std::string UsageText() {
            "  --offline              the device reports no internet\n"
            "  --seed N               seed of the game's random source\n"
            "  --safe-area L,T,R,B    pixels lost to a notch at the left, top, right and bottom edges\n"
+           "  --log LEVEL            print log lines from LEVEL up: debug, info (default), warning, error\n"
            "  --help                 this list\n";
 }
 
@@ -85,9 +88,9 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             o.offline = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
-        } else if (arg == "--scene" || arg == "--size" || arg == "--frames" || arg == "--fixed-dt" || arg == "--input" ||
-                   arg == "--screenshot" || arg == "--dump" || arg == "--prefs" || arg == "--seed" || arg == "--safe-area" ||
-                   arg == "--picture-cache") {
+        } else if (arg == "--scene" || arg == "--size" || arg == "--frames" || arg == "--fixed-dt" ||
+                   arg == "--input" || arg == "--screenshot" || arg == "--dump" || arg == "--prefs" ||
+                   arg == "--seed" || arg == "--safe-area" || arg == "--picture-cache" || arg == "--log") {
             if (!value(v) || v.empty()) return fail(std::string(arg) + " needs a value");
             if (arg == "--scene") {
                 o.scene = v;
@@ -132,6 +135,16 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
                 uint64_t s = 0;
                 if (!ParseUnsigned(v, s)) return fail("--seed wants a whole number from 0 up, got '" + std::string(v) + "'");
                 o.seed = s;
+            } else if (arg == "--log") {
+                bool known = false;
+                for (LogLevel l : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error})
+                    if (v == LogLevelName(l)) {
+                        o.logLevel = l;
+                        known = true;
+                    }
+                if (!known)
+                    return fail("--log wants one of debug, info, warning, error, got '" + std::string(v) +
+                                "'");
             } else if (arg == "--safe-area") {
                 std::array<int, 4> insets{};
                 std::string_view rest = v;

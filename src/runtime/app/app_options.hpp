@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "runtime/core/log.hpp"
+
 namespace rt {
 
 struct AppOptions {
@@ -31,6 +33,8 @@ struct AppOptions {
     /// --safe-area L,T,R,B: pixels the screen's edges lose to a notch or rounded corners (phones in
     /// landscape lose some on one side); unset means the whole screen is safe.
     std::optional<std::array<int, 4>> safeAreaInsets;
+    /// --log LEVEL: the lowest level of log line printed (debug, info, warning, error).
+    LogLevel logLevel = LogLevel::Info;
     bool help = false;
 };
 

@@ -10,6 +10,7 @@ struct LogState {
     std::mutex mutex;
     std::vector<LogCapture*> captures;
     bool echo = true;
+    LogLevel echoLevel = LogLevel::Info;
     int problems = 0;
 };
 LogState& State() {
@@ -18,6 +19,8 @@ LogState& State() {
 }
 const char* Prefix(LogLevel l) {
     switch (l) {
+        case LogLevel::Debug:
+            return "";
         case LogLevel::Info: return "";
         case LogLevel::Warning: return "warning: ";
         case LogLevel::Error: return "error: ";
@@ -29,9 +32,31 @@ const char* Prefix(LogLevel l) {
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (level != LogLevel::Info) ++s.problems;
-    if (s.echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+    if (level >= LogLevel::Warning) ++s.problems;
+    if (s.echo && level >= s.echoLevel)
+        std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
     for (LogCapture* c : s.captures) c->Add({level, std::string(text)});
+}
+
+const char* LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "?";
+}
+
+LogLevel Log::SetEchoLevel(LogLevel level) {
+    std::lock_guard lock(State().mutex);
+    LogLevel prev = State().echoLevel;
+    State().echoLevel = level;
+    return prev;
 }
 
 bool Log::SetEcho(bool echo) {

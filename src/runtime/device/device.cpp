@@ -53,13 +53,13 @@ Device& Device::Of(World& world) {
 void Device::Vibrate() {
     ++vibrateCount_;
     lastVibrationMs_ = kUsualVibrationMs;
-    Log::Info("vibrate");
+    Log::Debug("vibrate");
 }
 
 void Device::Vibrate(int milliseconds) {
     ++vibrateCount_;
     lastVibrationMs_ = std::max(1, milliseconds);
-    Log::Info("vibrate " + std::to_string(lastVibrationMs_) + " ms");
+    Log::Debug("vibrate " + std::to_string(lastVibrationMs_) + " ms");
 }
 
 void Device::SetKeepAwake(bool keepAwake) {

@@ -1,7 +1,8 @@
 #pragma once
 // Device: what the game asks of the phone it runs on. On the desktop each request is carried out where
 // it makes sense and logged where it does not, and every request is counted so tests can assert on it:
-// - Vibrate: logged ("vibrate" and, for a buzz of a given length, its milliseconds) and counted.
+// - Vibrate: logged at debug level ("vibrate" and, for a buzz of a given length, its milliseconds: a
+//   snap buzzes every time, too often for a normal run's log) and counted.
 // - Keep awake: switches SDL's screen saver off (and back on).
 // - Quit: a request the app loop reads after the frame (the frame in progress finishes).
 // - Open link: logged; http(s) links are handed to xdg-open when one is installed and the device is

@@ -17,9 +17,11 @@ TEST(DeviceTest, VibrateIsLoggedAndCounted) {
     Device device;
     LogCapture log;
     device.Vibrate();
-    device.Vibrate();
+    EXPECT_EQ(device.LastVibrationMilliseconds(), 400);
+    device.Vibrate(30);
     EXPECT_EQ(device.VibrateCount(), 2);
-    EXPECT_EQ(log.Texts(LogLevel::Info), (Texts{"vibrate", "vibrate"}));
+    EXPECT_EQ(device.LastVibrationMilliseconds(), 30);
+    EXPECT_EQ(log.Texts(LogLevel::Debug), (Texts{"vibrate", "vibrate 30 ms"}));
 }
 
 TEST(DeviceTest, ReachabilityIsTheLocalNetworkUnlessOfflineOrSet) {
