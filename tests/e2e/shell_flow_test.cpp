@@ -31,7 +31,10 @@ struct At {
 constexpr At kAllow{0.3828, 0.7083}, kNoThanks{0.6172, 0.7083}, kPlay{0.5, 0.7083}, kRoomCard{0.1797, 0.5417},
     kSettings{0.9305, 0.2292}, kMusic{0.3047, 0.3611}, kSound{0.5, 0.3611}, kVibration{0.6953, 0.3611},
     kPanelClose{0.7898, 0.2486}, kQuitYes{0.375, 0.625}, kSelectionBack{0.0695, 0.2292},
-    kPanelRate{0.7461, 0.6528};
+    kPanelRate{0.7461, 0.6528}, kMenuRate{0.0695, 0.8764}, kGateClose{0.7742, 0.2486}, kBanner{0.5, 0.04};
+
+// The parental gate's digit keys, left to right.
+constexpr At kGateKey[4] = {{0.2773, 0.6319}, {0.4258, 0.6319}, {0.5742, 0.6319}, {0.7227, 0.6319}};
 
 std::string Tap(double t, At at) {
     char line[128];
@@ -47,7 +50,7 @@ std::string Back(double t) {
 
 // The first-run road: privacy step accepted at 0.5 s, play at 3 s (the intro is over at 2.1 s), the
 // selection from about 7.9 s, the room card at 9 s, the room from about 14.3 s.
-const std::string kToRoom = Tap(0.5, kAllow) + Tap(3.0, kPlay) + Tap(9.0, kRoomCard);
+const std::string kToRoom = Tap(0.5, kNoThanks) + Tap(3.0, kPlay) + Tap(9.0, kRoomCard);
 
 /// A folder with the game's art, sounds and shell scenes, and a build list whose index 3 is the
 /// stand-in room.
@@ -122,6 +125,25 @@ class ShellE2e : public ::testing::Test {
         EXPECT_FALSE(r.dump.is_discarded()) << "no dump; stderr:\n" << r.err;
         return r;
     }
+    /// The taps that allow personalised ads at `t`, the parental gate's question answered: a first
+    /// run stops with the gate open and shows in its dump what it asks; runs replay exactly, so the
+    /// same taps then meet the same question.
+    std::string AllowThroughTheGate(double t) {
+        const std::string allow = Tap(t, kAllow);
+        PlayRun probe = Play(allow, static_cast<int>((t + 0.4) * 60));
+        fs::remove(prefs);
+        const Json& gate = probe.Shell()["gate"];
+        EXPECT_TRUE(gate["open"].get<bool>()) << probe.err;
+        std::string taps = allow;
+        double at = t + 0.5;
+        for (const Json& digit : gate["asked"]) {
+            const Json& shown = gate["shown"];
+            for (size_t slot = 0; slot < shown.size() && slot < 4; ++slot)
+                if (shown[slot] == digit) taps += Tap(at, kGateKey[slot]);
+            at += 0.4;
+        }
+        return taps;
+    }
     fs::path dir_;
     std::string prefs;
 };
@@ -169,7 +191,7 @@ TEST_F(ShellE2e, AFreshStartShowsTheMenuWithThePrivacyStep) {
     EXPECT_EQ(r.Shell()["ads"]["networkStarts"], 0) << "no ads before the privacy step";
     EXPECT_EQ(r.Shell()["prefs"]["IsFirstTime"], 1);
     // Accepted once, it never shows again.
-    Play(Tap(0.5, kAllow), 60);
+    Play(Tap(0.5, kNoThanks), 60);
     PlayRun again = Play("", 20);
     EXPECT_FALSE(again.Shown("MenuCanvas/PrivacyStep"));
     EXPECT_FALSE(again.Flags()["ForTutorial"].get<bool>());
@@ -226,8 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
     EveryScene, ShellBack,
     ::testing::Values(
         BackCase{"RoomToSelection", kToRoom + Back(16.0), 980, "LevelSelection"},
-        BackCase{"SelectionToMenu", Tap(0.5, kAllow) + Tap(3.0, kPlay) + Back(9.0), 560, "MainMenu"},
-        BackCase{"LoadingToMenu", Tap(0.5, kAllow) + Tap(3.0, kPlay) + Back(4.5), 290, "MainMenu"}),
+        BackCase{"SelectionToMenu", Tap(0.5, kNoThanks) + Tap(3.0, kPlay) + Back(9.0), 560, "MainMenu"},
+        BackCase{"LoadingToMenu", Tap(0.5, kNoThanks) + Tap(3.0, kPlay) + Back(4.5), 290, "MainMenu"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Panels. The back key closes the panel on top and the scene stays; a scene left any way starts
@@ -260,19 +282,20 @@ TEST_P(ShellPanelBack, BackClosesThePanelOnTop) {
 // The room's entry curtain lifts at about 15.8 s; the selection is up from about 7.9 s.
 INSTANTIATE_TEST_SUITE_P(
     OpenPanels, ShellPanelBack,
-    ::testing::Values(
-        PanelBack{"SettingsInTheRoom", kToRoom + Tap(16.5, kSettings) + Back(17.0), 1080, "PlayFixture",
-                  false, false},
-        PanelBack{"GateOverTheSettingsGoesFirst",
-                  kToRoom + Tap(16.5, kSettings) + Tap(17.0, kPanelRate) + Back(17.5), 1080, "PlayFixture",
-                  true, false},
-        PanelBack{"ThenTheSettings",
-                  kToRoom + Tap(16.5, kSettings) + Tap(17.0, kPanelRate) + Back(17.5) + Back(18.0), 1110,
-                  "PlayFixture", false, false},
-        // The panel closed by the back key leaves a selection that still takes a card.
-        PanelBack{"SettingsInTheSelectionThenTheCard",
-                  Tap(0.5, kAllow) + Tap(3.0, kPlay) + Tap(8.5, kSettings) + Back(9.0) + Tap(9.5, kRoomCard),
-                  1000, "PlayFixture", false, false}),
+    ::testing::Values(PanelBack{"SettingsInTheRoom", kToRoom + Tap(16.5, kSettings) + Back(17.0), 1080,
+                                "PlayFixture", false, false},
+                      PanelBack{"GateOverTheSettingsGoesFirst",
+                                kToRoom + Tap(16.5, kSettings) + Tap(17.0, kPanelRate) + Back(17.5), 1080,
+                                "PlayFixture", true, false},
+                      PanelBack{
+                          "ThenTheSettings",
+                          kToRoom + Tap(16.5, kSettings) + Tap(17.0, kPanelRate) + Back(17.5) + Back(18.0),
+                          1110, "PlayFixture", false, false},
+                      // The panel closed by the back key leaves a selection that still takes a card.
+                      PanelBack{"SettingsInTheSelectionThenTheCard",
+                                Tap(0.5, kNoThanks) + Tap(3.0, kPlay) + Tap(8.5, kSettings) + Back(9.0) +
+                                    Tap(9.5, kRoomCard),
+                                1000, "PlayFixture", false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellE2e, TheMenuReachedBackFromTheRoomStillOpensTheQuitPanel) {
@@ -308,27 +331,109 @@ TEST_P(ShellModal, NothingUnderAnOpenPanelAnswers) {
 INSTANTIATE_TEST_SUITE_P(
     MenuPanels, ShellModal,
     ::testing::Values(Covered{"PrivacyStep", Tap(2.5, kSettings), "MenuCanvas/PrivacyStep"},
-                      Covered{"QuitPanel", Tap(0.5, kAllow) + Back(3.0) + Tap(3.5, kSettings),
+                      Covered{"QuitPanel", Tap(0.5, kNoThanks) + Back(3.0) + Tap(3.5, kSettings),
                               "MenuCanvas/QuitPanel"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- The parental gate: a question only a reader answers, new every time.
+
+TEST_F(ShellE2e, AllowingPersonalisedAdsWaitsForTheGate) {
+    PlayRun asked = Play(Tap(0.5, kAllow), 60);
+    EXPECT_TRUE(asked.Shell()["gate"]["open"].get<bool>());
+    EXPECT_TRUE(asked.Shown("MenuCanvas/PrivacyStep")) << "nothing is decided yet";
+    EXPECT_FALSE(asked.Shell()["prefs"].contains("PolicyOff"));
+    fs::remove(prefs);
+    PlayRun answered = Play(AllowThroughTheGate(0.5), 150);
+    EXPECT_FALSE(answered.Shown("MenuCanvas/PrivacyStep"));
+    EXPECT_EQ(answered.Shell()["prefs"]["ConsentSet"], 1);
+    EXPECT_EQ(answered.Shell()["prefs"]["PolicyOff"], 100);
+}
+
+// The menu's rate button, after the privacy step and the intro: the gate asks; one wrong key asks a new
+// question and opens nothing; the right keys open the store; closing and asking again asks anew.
+TEST_F(ShellE2e, TheRateButtonsLinkWaitsForTheRightAnswer) {
+    const std::string toGate = Tap(0.5, kNoThanks) + Tap(2.5, kMenuRate);
+    PlayRun probe = Play(toGate, 180);
+    ASSERT_TRUE(probe.Shell()["gate"]["open"].get<bool>()) << probe.err;
+    const Json asked = probe.Shell()["gate"]["asked"], shown = probe.Shell()["gate"]["shown"];
+    auto keyFor = [&](const Json& digit) {
+        for (size_t slot = 0; slot < 4; ++slot)
+            if (shown[slot] == digit) return kGateKey[slot];
+        return kGateKey[0];
+    };
+    auto wrongKey = [&] {
+        for (size_t slot = 0; slot < 4; ++slot)
+            if (shown[slot] != asked[0]) return kGateKey[slot];
+        return kGateKey[0];
+    };
+    fs::remove(prefs);
+    PlayRun wrong =
+        Play(toGate + Tap(3.2, wrongKey()) + Tap(3.6, keyFor(asked[0])) + Tap(4.0, keyFor(asked[1])), 280);
+    EXPECT_TRUE(wrong.Shell()["linksOpened"].empty());
+    EXPECT_NE(wrong.Shell()["gate"]["asked"], asked) << "a new question after the wrong key";
+    fs::remove(prefs);
+    PlayRun right = Play(toGate + Tap(3.2, keyFor(asked[0])) + Tap(3.6, keyFor(asked[1])), 260);
+    EXPECT_EQ(right.Shell()["linksOpened"], (Json{"market://details?id=com.studio.playhouse"}));
+    EXPECT_FALSE(right.Shell()["gate"]["open"].get<bool>());
+    fs::remove(prefs);
+    PlayRun again = Play(toGate + Tap(3.2, kGateClose) + Tap(3.8, kMenuRate), 260);
+    EXPECT_TRUE(again.Shell()["gate"]["open"].get<bool>());
+    EXPECT_NE(again.Shell()["gate"]["asked"], asked) << "every opening asks anew";
+}
+
+// ---- The banner: on the menu and the selection, never over a room; taps on it are its own.
+
+struct BannerCase {
+    const char* name;
+    std::string input;
+    int frames;
+    const char* scene;
+    bool shown;
+};
+
+void PrintTo(const BannerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShellBanner : public ShellE2e, public ::testing::WithParamInterface<BannerCase> {};
+
+TEST_P(ShellBanner, ShowsOnlyOutsideThePlayRooms) {
+    const BannerCase& c = GetParam();
+    PlayRun r = Play(c.input, c.frames);
+    ASSERT_EQ(r.Scene(), c.scene) << r.err;
+    EXPECT_EQ(r.Shell()["ads"]["bannerVisible"], c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ShellBanner,
+                         ::testing::Values(BannerCase{"Menu", Tap(0.5, kNoThanks), 150, "MainMenu", true},
+                                           BannerCase{"Room", kToRoom, 1000, "PlayFixture", false},
+                                           BannerCase{"SelectionAfterTheRoom", kToRoom + Back(16.0), 1260,
+                                                      "LevelSelection", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellE2e, TheBannerTakesTheTapsThatLandOnIt) {
+    PlayRun r = Play(Tap(0.5, kNoThanks) + Tap(2.5, kBanner), 180);
+    ASSERT_TRUE(r.Shell()["ads"]["bannerVisible"].get<bool>());
+    EXPECT_EQ(r.Shell()["ads"]["bannerTaps"], 1);
+}
+
 TEST_F(ShellE2e, BackOnTheMenuOpensAndClosesTheQuitPanel) {
-    PlayRun open = Play(Tap(0.5, kAllow) + Back(3.0), 200);
+    PlayRun open = Play(Tap(0.5, kNoThanks) + Back(3.0), 200);
     EXPECT_EQ(open.Scene(), "MainMenu");
     EXPECT_TRUE(open.Shown("MenuCanvas/QuitPanel"));
-    PlayRun closed = Play(Tap(0.5, kAllow) + Back(3.0) + Back(3.5), 240);
+    PlayRun closed = Play(Tap(0.5, kNoThanks) + Back(3.0) + Back(3.5), 240);
     EXPECT_FALSE(closed.Shown("MenuCanvas/QuitPanel"));
 }
 
 TEST_F(ShellE2e, TheQuitPanelReallyQuits) {
-    PlayRun r = Play(Tap(0.5, kAllow) + Back(3.0) + Tap(3.5, kQuitYes), 600);
+    PlayRun r = Play(Tap(0.5, kNoThanks) + Back(3.0) + Tap(3.5, kQuitYes), 600);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_LT(r.dump["frame"].get<int>(), 260) << "play ended when Yes was tapped, not at frame 600";
     EXPECT_TRUE(r.Shown("MenuCanvas/QuitPanel"));
 }
 
 TEST_F(ShellE2e, TheSelectionsOwnBackButtonGoesHomeThroughLoading) {
-    std::string input = Tap(0.5, kAllow) + Tap(3.0, kPlay) + Tap(8.5, kSelectionBack);
+    std::string input = Tap(0.5, kNoThanks) + Tap(3.0, kPlay) + Tap(8.5, kSelectionBack);
     EXPECT_EQ(Play(input, 570).Scene(), "Loading");
     PlayRun home = Play(input, 840);
     EXPECT_EQ(home.Scene(), "MainMenu");
@@ -338,8 +443,8 @@ TEST_F(ShellE2e, TheSelectionsOwnBackButtonGoesHomeThroughLoading) {
 // ---- Settings.
 
 TEST_F(ShellE2e, TogglesActAtOnceAndAreStillSetAfterARestart) {
-    std::string input =
-        Tap(0.5, kAllow) + Tap(3.0, kSettings) + Tap(3.4, kMusic) + Tap(3.8, kSound) + Tap(4.2, kVibration);
+    std::string input = Tap(0.5, kNoThanks) + Tap(3.0, kSettings) + Tap(3.4, kMusic) + Tap(3.8, kSound) +
+                        Tap(4.2, kVibration);
     PlayRun paused = Play(input, 290);
     ASSERT_EQ(paused.status, 0) << paused.err;
     EXPECT_EQ(paused.dump["timeScale"], 0) << "the open panel pauses the game";
@@ -391,7 +496,7 @@ class ShellConsent : public ShellE2e, public ::testing::WithParamInterface<Conse
 
 TEST_P(ShellConsent, RequestsFollowTheChoice) {
     const ConsentCase& c = GetParam();
-    PlayRun r = Play(c.input, 150);
+    PlayRun r = Play(c.input == "GATE" ? AllowThroughTheGate(0.5) : c.input, 150);
     ASSERT_EQ(r.status, 0) << r.err;
     const Json& ads = r.Shell()["ads"];
     EXPECT_EQ(ads["networkStarts"], c.starts);
@@ -404,12 +509,12 @@ TEST_P(ShellConsent, RequestsFollowTheChoice) {
 
 INSTANTIATE_TEST_SUITE_P(Choices, ShellConsent,
                          ::testing::Values(ConsentCase{"NoChoiceYet", "", 0, ""},
-                                           ConsentCase{"Accepted", Tap(0.5, kAllow), 1, ""},
+                                           ConsentCase{"Accepted", "GATE", 1, ""},
                                            ConsentCase{"Declined", Tap(0.5, kNoThanks), 1, "1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellE2e, OfflineTheNetworkStartIsRetriedNotGivenUp) {
-    PlayRun r = Play(Tap(0.5, kAllow), 720, "--offline");
+    PlayRun r = Play(Tap(0.5, kNoThanks), 720, "--offline");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.Shell()["ads"]["networkStarts"], 0);
     EXPECT_TRUE(r.Shell()["ads"]["retryPending"].get<bool>());
@@ -417,7 +522,7 @@ TEST_F(ShellE2e, OfflineTheNetworkStartIsRetriedNotGivenUp) {
 
 TEST_F(ShellE2e, TheFourthLoadingScreenShowsTheInterstitial) {
     // Passes: play (1), the selection's home button (2), play again (3), the room card (4: an ad turn).
-    std::string input = Tap(0.5, kAllow) + Tap(3.0, kPlay) + Tap(8.5, kSelectionBack) + Tap(15.5, kPlay) +
+    std::string input = Tap(0.5, kNoThanks) + Tap(3.0, kPlay) + Tap(8.5, kSelectionBack) + Tap(15.5, kPlay) +
                         Tap(21.0, kRoomCard);
     PlayRun r = Play(input, 1500);
     ASSERT_EQ(r.status, 0) << r.err;

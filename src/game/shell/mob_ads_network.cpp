@@ -54,7 +54,7 @@ void MobAdsNetwork::Start() {
     if (PackageName.empty())
         rt::Log::Error("Enter a valid package name in inspector view!");
     else
-        rt::Log::Info("Package Name IS :" + PackageName);
+        rt::Log::Debug("Package Name IS :" + PackageName);
 }
 
 void MobAdsNetwork::OnDestroy() {
@@ -185,6 +185,9 @@ void MobAdsNetwork::loadBanner() {
 
 void MobAdsNetwork::showBanner() {
     statusOfBanner = BannerStatus::Show;
+    // Never ask for an ad before the network has started, which waits for the privacy step: the
+    // banner loads when it starts and then shows as asked here.
+    if (!initialized) return;
     if (!*bannerView)
         loadBanner();
     else if (initialized)
@@ -197,7 +200,7 @@ void MobAdsNetwork::HideBanner() {
 }
 
 void MobAdsNetwork::HandleAdLoaded() {
-    rt::Log::Info("HandleAdLoaded event received");
+    rt::Log::Debug("HandleAdLoaded event received");
     if (statusOfBanner == BannerStatus::Hide)
         HideBanner();
     else
@@ -205,16 +208,16 @@ void MobAdsNetwork::HandleAdLoaded() {
 }
 
 void MobAdsNetwork::HandleFailedToReceiveAd(std::string message) {
-    rt::Log::Info("HandleFailedToReceiveAd event received with message: " + message);
+    rt::Log::Debug("HandleFailedToReceiveAd event received with message: " + message);
 }
 void MobAdsNetwork::HandleAdOpened() {
-    rt::Log::Info("HandleAdOpened event received");
+    rt::Log::Debug("HandleAdOpened event received");
 }
 void MobAdsNetwork::HandleAdClosed() {
-    rt::Log::Info("HandleAdClosed event received");
+    rt::Log::Debug("HandleAdClosed event received");
 }
 void MobAdsNetwork::HandleAdLeftApplication() {
-    rt::Log::Info("HandleAdLeftApplication event received");
+    rt::Log::Debug("HandleAdLeftApplication event received");
 }
 
 // ---- Interstitial.
@@ -270,26 +273,26 @@ void MobAdsNetwork::ShowInterstitial() {
 }
 
 void MobAdsNetwork::HandleInterstitialLoaded() {
-    rt::Log::Info("HandleInterstitialLoaded event received");
+    rt::Log::Debug("HandleInterstitialLoaded event received");
 }
 
 void MobAdsNetwork::HandleInterstitialFailedToLoad(std::string message) {
-    rt::Log::Info("HandleInterstitialFailedToLoad event received with message: " + message);
+    rt::Log::Debug("HandleInterstitialFailedToLoad event received with message: " + message);
     DetachInterstitial();
 }
 
 void MobAdsNetwork::HandleInterstitialOpened() {
-    rt::Log::Info("HandleInterstitialOpened event received");
+    rt::Log::Debug("HandleInterstitialOpened event received");
 }
 
 void MobAdsNetwork::HandleInterstitialClosed() {
-    rt::Log::Info("HandleInterstitialClosed event received");
+    rt::Log::Debug("HandleInterstitialClosed event received");
     DetachInterstitial();
     LoadInterstitial();
 }
 
 void MobAdsNetwork::HandleInterstitialLeftApplication() {
-    rt::Log::Info("HandleInterstitialLeftApplication event received");
+    rt::Log::Debug("HandleInterstitialLeftApplication event received");
 }
 
 // ---- Rewarded.
@@ -334,27 +337,27 @@ void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<
     bool existed = static_cast<bool>(*rewardedAd);
     if (Online() && initialized && rewardedAdUsed) CreateAndLoadRewardedAd();
     if (failAction) failAction();
-    if (existed) rt::Log::Info("Rewarded ad is not ready yet");
+    if (existed) rt::Log::Debug("Rewarded ad is not ready yet");
 }
 
 void MobAdsNetwork::HandleRewardedAdLoaded() {
-    rt::Log::Info("RewardedAdLoaded event received");
+    rt::Log::Debug("RewardedAdLoaded event received");
 }
 
 void MobAdsNetwork::HandleRewardedAdFailedToLoad(std::string message) {
     RemoveRewardedEvents();
-    rt::Log::Info("RewardedAdFailedToLoad event received with message: " + message);
+    rt::Log::Debug("RewardedAdFailedToLoad event received with message: " + message);
 }
 
 void MobAdsNetwork::HandleRewardedAdOpening() {
-    rt::Log::Info("RewardedAdOpening event received");
+    rt::Log::Debug("RewardedAdOpening event received");
 }
 
 void MobAdsNetwork::HandleRewardedAdFailedToShow(std::string message) {
     RemoveRewardedEvents();
     if (failAction) failAction();
     CreateAndLoadRewardedAd();
-    rt::Log::Info("RewardedAdFailedToShow event received with message: " + message);
+    rt::Log::Debug("RewardedAdFailedToShow event received with message: " + message);
 }
 
 void MobAdsNetwork::OnSuccess() {
@@ -364,7 +367,7 @@ void MobAdsNetwork::OnSuccess() {
 void MobAdsNetwork::HandleRewardedAdClosed() {
     RemoveRewardedEvents();
     CreateAndLoadRewardedAd();
-    rt::Log::Info("RewardedAdClosed event received");
+    rt::Log::Debug("RewardedAdClosed event received");
 }
 
 void MobAdsNetwork::RateUs() {

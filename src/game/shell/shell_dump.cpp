@@ -2,6 +2,7 @@
 
 #include "game/shell/bg_sound_controller.hpp"
 #include "game/shell/mob_ads_network.hpp"
+#include "game/shell/parental_gate.hpp"
 #include "runtime/ads/interstitial_ad.hpp"
 #include "runtime/ads/rate_popup.hpp"
 #include "runtime/ads/simulated_ads_provider.hpp"
@@ -40,6 +41,7 @@ rt::Json ShellDump::Section(const rt::World& w) {
         ads["networkStarts"] = sim->InitializeCount();
         ads["fullScreenShowing"] = sim->FullScreenShowing();
         ads["bannerVisible"] = sim->BannerVisible();
+        ads["bannerTaps"] = sim->BannerTaps();
         rt::Json requests = rt::Json::array();
         for (auto& r : sim->Requests())
             requests.push_back({{"format", rt::AdFormatName(r.format)},
@@ -52,6 +54,12 @@ rt::Json ShellDump::Section(const rt::World& w) {
 
     const rt::Device* device = world.FindService<rt::Device>();
     out["vibrations"] = device ? device->VibrateCount() : 0;
+    out["linksOpened"] = device ? rt::Json(device->OpenedLinks()) : rt::Json::array();
+
+    const ParentalGate* gate = ParentalGate::instance->Get();
+    out["gate"] = gate
+                      ? rt::Json{{"open", gate->IsOpen()}, {"asked", gate->Asked()}, {"shown", gate->Shown()}}
+                      : rt::Json();
 
     rt::RatePopup* rate = rt::RatePopup::Find(world);
     out["ratePopupShowing"] = rate && rate->IsShowing();

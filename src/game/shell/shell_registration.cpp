@@ -5,6 +5,7 @@
 #include "game/shell/back_button_script.hpp"
 #include "game/shell/bg_sound_controller.hpp"
 #include "game/shell/concent_and_policy.hpp"
+#include "game/shell/gated_calls.hpp"
 #include "game/shell/load_next_scene.hpp"
 #include "game/shell/loading.hpp"
 #include "game/shell/mainmenu.hpp"
@@ -40,6 +41,7 @@ void RegisterShellComponents() {
     r.Add<MobAdsNetwork>();
     r.Add<AdsCallingScript>();
     r.Add<ParentalGate>();
+    r.Add<GatedCalls>();
     ShellDump::Install();
 }
 

@@ -147,7 +147,7 @@ void SimpleRatePopup::MakePrompt() {
         Choice choice;
     };
     const Spec specs[3] = {{"Rate", "art/ui_btn_rate.svg", "Rate", -250, Choice::Rate},
-                           {"Later", "art/ui_btn_close.svg", "Later", 0, Choice::Later},
+                           {"Later", "art/ui_btn_later.svg", "Later", 0, Choice::Later},
                            {"Never", "art/ui_btn_no.svg", "Never", 250, Choice::Never}};
     for (const Spec& s : specs) {
         Node* b = world_.CreateNode(s.name, panel);

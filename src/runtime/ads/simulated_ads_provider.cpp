@@ -17,7 +17,10 @@ constexpr int kPointerOrder = -100;
 }  // namespace
 
 SimulatedAdsProvider::SimulatedAdsProvider(World& world, Options options)
-    : AdsProvider(world), options_(options), blocker_(world) {
+    : AdsProvider(world),
+      options_(options),
+      blocker_(world),
+      bannerBlocker_(world, "BannerBlocker", OverlayBlocker::kSortingOrder - 1) {
     options_.closeButtonDelay = std::clamp(options_.closeButtonDelay, 0.0f, kMaxCloseButtonDelay);
 }
 
@@ -49,6 +52,10 @@ void SimulatedAdsProvider::Tick() {
     }
     for (auto& t : due) t.fire();
     blocker_.SetBlocking(showing_.has_value());
+    // A real banner is a view of its own over the game: taps on it are the ad's, never the game's.
+    const std::optional<SDL_FRect> strip = BannerStrip();
+    bannerBlocker_.SetBlocking(strip.has_value());
+    if (strip) bannerBlocker_.Cover(*strip, ScreenSize());
 }
 
 void SimulatedAdsProvider::Attach() {
@@ -239,7 +246,22 @@ SDL_FRect SimulatedAdsProvider::CloseButton() const {
     return AdPlaceholder::CloseButtonRect(ScreenSize());
 }
 
+std::optional<SDL_FRect> SimulatedAdsProvider::BannerStrip() const {
+    if (showing_) return std::nullopt;
+    for (auto& [serial, s] : ads_)
+        if (s.format == AdFormat::Banner && s.load == LoadState::Loaded && !s.bannerHidden)
+            return AdPlaceholder::BannerRect(ScreenSize(), s.position);
+    return std::nullopt;
+}
+
 void SimulatedAdsProvider::HandlePointer() {
+    if (!showing_ && input_->TouchCount() > 0 && input_->GetTouch(0).phase == TouchPhase::Began)
+        if (auto strip = BannerStrip();
+            strip && AdPlaceholder::Hits(*strip, input_->GetTouch(0).position, ScreenSize())) {
+            // The simulated banner opens nothing: nothing in it ever leaves the game.
+            ++bannerTaps_;
+            Log::Debug("ads: the banner was tapped");
+        }
     if (!showing_ || input_->TouchCount() == 0) {
         closePressed_ = false;
         return;

@@ -12,7 +12,8 @@
 //   timers and raised on the main thread in the Input stage (see AdsProvider).
 // It draws through the Renderer's overlay pass (above the UI) and reads taps from the InputService;
 // both are optional, so tests without a window drive it through CloseFullScreenAd. While a full-screen
-// ad shows, an OverlayBlocker keeps the game's UI and touch handlers from hearing the taps on it.
+// ad shows, an OverlayBlocker keeps the game's UI and touch handlers from hearing the taps on it;
+// another one covers just the banner's strip while a banner is on the screen.
 #include <SDL.h>
 
 #include <functional>
@@ -68,6 +69,8 @@ class SimulatedAdsProvider : public AdsProvider {
     bool CloseButtonVisible() const;
     /// A loaded banner is on the screen (not hidden, not covered by a full-screen ad).
     bool BannerVisible() const;
+    /// Taps that landed on the banner (it takes them, as a real one does, and opens nothing).
+    int BannerTaps() const { return bannerTaps_; }
     /// Whether the world's device reports the internet as unreachable (no device: online).
     bool Offline() const;
 
@@ -119,6 +122,8 @@ class SimulatedAdsProvider : public AdsProvider {
     void Draw(Renderer& renderer);
     void HandlePointer();
     void FinishShow(bool closedByUser);
+    /// Where the banner is drawn (SDL pixels), when one is on the screen.
+    std::optional<SDL_FRect> BannerStrip() const;
     template <class A>
     std::shared_ptr<A> As(uint64_t serial) const {
         return std::dynamic_pointer_cast<A>(KeepAd(serial));
@@ -142,6 +147,8 @@ class SimulatedAdsProvider : public AdsProvider {
     Renderer* renderer_ = nullptr;
     InputService* input_ = nullptr;
     OverlayBlocker blocker_;
+    OverlayBlocker bannerBlocker_;
+    int bannerTaps_ = 0;
 };
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 #include "runtime/scene/registry.hpp"
 #include "runtime/ui/canvas.hpp"
 #include "runtime/ui/safe_area_fitter.hpp"
+#include "runtime/ui/start_calls.hpp"
 #include "runtime/ui/ui_button.hpp"
 #include "runtime/ui/ui_image.hpp"
 #include "runtime/ui/ui_rect.hpp"
@@ -18,6 +19,7 @@ void RegisterUiComponents() {
     reg.Add<UiText>();
     reg.Add<UiButton>();
     reg.Add<SafeAreaFitter>();
+    reg.Add<StartCalls>();
 }
 
 }  // namespace rt

@@ -348,6 +348,20 @@ TEST_F(AdsTest, BannerHiddenBeforeItLoadsStaysHidden) {
     EXPECT_TRUE(r.ads->BannerVisible());
 }
 
+// The menu asks for the banner as it opens, which on a first run is before the privacy step: no ad may
+// be asked for before the network has started; the banner then loads, and shows as asked.
+TEST_F(AdsTest, ShowingTheBannerBeforeTheNetworkStartsAsksForNoAd) {
+    ShellRoom& r = Room();
+    r.Wake();
+    r.Frame();
+    r.net->showBanner();
+    r.Seconds(1.0);
+    EXPECT_TRUE(r.ads->Requests().empty());
+    EXPECT_FALSE(*MobAdsNetwork::bannerView);
+    StartAds(r);
+    EXPECT_TRUE(r.ads->BannerVisible());
+}
+
 TEST_F(AdsTest, ABannerIsShownOnceItLoads) {
     ShellRoom& r = Room();
     r.Wake();
@@ -418,7 +432,7 @@ TEST_F(AdsTest, RateUsOpensTheStoreOnlyBehindTheGate) {
     r.Frame();
     EXPECT_TRUE(r.gate->IsOpen());
     EXPECT_TRUE(r.device->OpenedLinks().empty());
-    r.Hold(&r.holdButton->GetNode(), 3.1);
+    r.AnswerGate();
     EXPECT_EQ(r.device->OpenedLinks(), std::vector<std::string>{"market://details?id=com.example.playhouse"});
 }
 

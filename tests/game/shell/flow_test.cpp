@@ -2,6 +2,10 @@
 // code. Scene changes themselves are checked end to end with the play binary (tests/e2e/shell_*).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <set>
+
 #include "game/core/game_manager.hpp"
 #include "game/shell/back_button_script.hpp"
 #include "game/shell/bg_sound_controller.hpp"
@@ -16,6 +20,7 @@
 #include "runtime/anim/animation_clip.hpp"
 #include "runtime/anim/animator.hpp"
 #include "runtime/ui/ui_rect.hpp"
+#include "runtime/ui/ui_text.hpp"
 #include "shell_room.hpp"
 
 namespace game::test {
@@ -368,26 +373,74 @@ class GateTest : public ShellTest {
     }
 };
 
-TEST_F(GateTest, RateLinkOpensOnlyAfterAThreeSecondHoldEvenWhilePaused) {
+TEST_F(GateTest, RateLinkOpensOnlyOnceTheQuestionIsAnsweredEvenWhilePaused) {
     ShellRoom& r = Room();
     r.settings->settingPanelOpen();  // time scale 0
     r.settings->rate_us();
     r.Frame();
     ASSERT_TRUE(r.gate->IsOpen());
-    r.Tap(&r.holdButton->GetNode());        // a child's tap
-    r.Hold(&r.holdButton->GetNode(), 2.5);  // let go too early
-    EXPECT_TRUE(r.device->OpenedLinks().empty());
+    const std::array<int, 2> asked = r.gate->Asked();
+    EXPECT_EQ(r.gate->question->text, ParentalGate::QuestionFor(asked[0], asked[1]));
+    // The old way in, a long hold, is one press like any other: here on the first key asked for.
+    const std::vector<int>& shown = r.gate->Shown();
+    const auto first = std::find(shown.begin(), shown.end(), asked[0]) - shown.begin();
+    r.Hold(&r.gateDigits[static_cast<size_t>(first)]->GetNode(), 3.5);
+    EXPECT_TRUE(r.device->OpenedLinks().empty()) << "half an answer";
     EXPECT_TRUE(r.gate->IsOpen());
-    r.Hold(&r.holdButton->GetNode(), 3.1, true);
+    r.TapGateDigit(asked[1]);
     EXPECT_EQ(r.device->OpenedLinks(), std::vector<std::string>{"market://details?id=com.example.playhouse"});
     EXPECT_FALSE(r.gate->IsOpen());
+}
+
+TEST_F(GateTest, AWrongTapAsksANewQuestionAndOpensNothing) {
+    ShellRoom& r = Room();
+    r.settings->rate_us();
+    r.Frame();
+    const std::array<int, 2> asked = r.gate->Asked();
+    r.TapGateDigit(asked[1]);  // the right digits in the wrong order
+    EXPECT_TRUE(r.gate->IsOpen());
+    EXPECT_NE(r.gate->Asked(), asked);
+    r.TapGateDigit(asked[0]);
+    r.TapGateDigit(asked[1]);
+    EXPECT_TRUE(r.device->OpenedLinks().empty()) << "the old question no longer counts";
+    r.AnswerGate();
+    EXPECT_EQ(r.device->OpenedLinks().size(), 1u);
+}
+
+// Every question names two different digits in words; the keys show both, once each, among others;
+// no question comes twice in a row, and over many openings the digits and their places all vary.
+TEST_F(GateTest, EveryOpeningAsksANewQuestion) {
+    ShellRoom& r = Room();
+    std::array<int, 2> last{-1, -1};
+    std::set<int> firsts, places;
+    for (int i = 0; i < 40; ++i) {
+        r.settings->rate_us();
+        const std::array<int, 2> asked = r.gate->Asked();
+        const std::vector<int>& shown = r.gate->Shown();
+        EXPECT_NE(asked[0], asked[1]);
+        EXPECT_NE(asked, last);
+        ASSERT_EQ(shown.size(), 4u);
+        EXPECT_EQ(std::set<int>(shown.begin(), shown.end()).size(), 4u) << "each digit once";
+        for (int d : asked) EXPECT_EQ(std::count(shown.begin(), shown.end(), d), 1);
+        EXPECT_EQ(r.gateDigits[0]->GetNode().GetComponentInChildren<rt::UiText>(true)->text,
+                  std::to_string(shown[0]));
+        firsts.insert(asked[0]);
+        places.insert(static_cast<int>(std::find(shown.begin(), shown.end(), asked[0]) - shown.begin()));
+        last = asked;
+        r.gate->Close();
+    }
+    EXPECT_GE(firsts.size(), 6u);
+    EXPECT_EQ(places.size(), 4u);
+    EXPECT_EQ(ParentalGate::QuestionFor(4, 7), "Tap four, then seven.");
 }
 
 TEST_F(GateTest, ClosingTheGateOpensNothing) {
     ShellRoom& r = Room();
     r.settings->rate_us();
+    const std::array<int, 2> asked = r.gate->Asked();
     r.gate->Close();
-    r.Hold(&r.holdButton->GetNode(), 3.5);
+    r.TapGateDigit(asked[0]);
+    r.TapGateDigit(asked[1]);
     EXPECT_TRUE(r.device->OpenedLinks().empty());
 }
 
@@ -401,7 +454,8 @@ TEST_F(GateTest, WithoutAGateNoLinkOpens) {
     s->rate_us();
     EXPECT_TRUE(r.device->OpenedLinks().empty());
     EXPECT_EQ(capture.Texts(rt::LogLevel::Warning),
-              std::vector<std::string>{"ParentalGate: no gate in this scene, so the link stays closed"});
+              std::vector<std::string>{
+                  "ParentalGate: no gate in this scene, so what waits behind it does not happen"});
 }
 
 TEST_F(GateTest, TheRatePopupsRateGoesThroughTheGate) {
@@ -413,7 +467,7 @@ TEST_F(GateTest, TheRatePopupsRateGoesThroughTheGate) {
     r.Frame();
     EXPECT_TRUE(r.gate->IsOpen());
     EXPECT_TRUE(r.device->OpenedLinks().empty());
-    r.Hold(&r.holdButton->GetNode(), 3.1);
+    r.AnswerGate();
     EXPECT_EQ(r.device->OpenedLinks(), std::vector<std::string>{"market://details?id=com.example.playhouse"});
 }
 

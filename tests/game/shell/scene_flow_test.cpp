@@ -3,11 +3,14 @@
 // scene standing in for the first room, with the back key on each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 
 #include "../../support/asset_mirror.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/shell/parental_gate.hpp"
 #include "game/shell/shell_support.hpp"
 #include "runtime/data/scene_manager.hpp"
 #include "runtime/ui/ui_button.hpp"
@@ -71,6 +74,22 @@ class SceneFlowTest : public ShellTest {
         if (rt::Node* n = Find(path)) R().Tap(n);
     }
     std::string Scene() const { return scenes->ActiveSceneName(); }
+    /// Allows personalised ads as a grown-up does: the Allow button, then the parental gate's question
+    /// answered by tapping the digit buttons it names.
+    void AllowPersonalisedAds() {
+        TapPath("MenuCanvas/PrivacyStep/Board/Allow");
+        R().Frame();  // the gate is laid out in the frame after it opens
+        ParentalGate* gate = ParentalGate::instance->Get();
+        ASSERT_TRUE(gate && gate->IsOpen());
+        EXPECT_EQ(KeyValueStore::Game().Get("PolicyOff"), 0) << "nothing is decided before the gate";
+        const std::array<int, 2> asked = gate->Asked();
+        for (int digit : asked) {
+            const std::vector<int>& shown = gate->Shown();
+            const auto slot = std::find(shown.begin(), shown.end(), digit) - shown.begin();
+            TapPath(("SettingsCanvas/GatePanel/Board/Digit" + std::to_string(slot)).c_str());
+        }
+        EXPECT_FALSE(gate->IsOpen());
+    }
     /// Runs frames until the active scene is `name` or `seconds` pass, then one more frame so the new
     /// scene has started and been laid out; returns the seconds it took to switch. The room steps at a
     /// fixed time, so background loads too take the same frames on any machine: no waiting on threads.
@@ -98,7 +117,7 @@ TEST_F(SceneFlowTest, FirstRunMenuPrivacyStepThenPlayThroughLoadingToTheRoomAndB
     R().Back();
     EXPECT_FALSE(Find("MenuCanvas/QuitPanel")->ActiveSelf()) << "the back key waits for the privacy step";
 
-    TapPath("MenuCanvas/PrivacyStep/Board/Allow");
+    AllowPersonalisedAds();
     EXPECT_FALSE(privacy->ActiveInHierarchy());
     EXPECT_EQ(KeyValueStore::Game().Get("ConsentSet"), 1);
     EXPECT_EQ(KeyValueStore::Game().Get("PolicyOff"), 100);
@@ -159,7 +178,7 @@ TEST_F(SceneFlowTest, ABrokenRoomGoesBackToTheSelectionAfterOneErrorLine) {
         {5, FixtureAssets() + "/scenes/NoFile.json: no such scene file"},
         {9, "no scene with build index 9 (the build list has 6)"},
     };
-    TapPath("MenuCanvas/PrivacyStep/Board/Allow");
+    TapPath("MenuCanvas/PrivacyStep/Board/NoThanks");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         ASSERT_TRUE(scenes->LoadScene(std::string_view("LevelSelection")));
@@ -177,7 +196,7 @@ TEST_F(SceneFlowTest, ABrokenRoomGoesBackToTheSelectionAfterOneErrorLine) {
 }
 
 TEST_F(SceneFlowTest, BackFromTheLoadingScreenGivesAMenuThatListensAgain) {
-    TapPath("MenuCanvas/PrivacyStep/Board/Allow");
+    TapPath("MenuCanvas/PrivacyStep/Board/NoThanks");
     R().Seconds(2.5);
     TapPath("MenuCanvas/PlayHolder/Play");  // sets ForEscape, which only the loading screen's end clears
     Until("Loading", 2);
@@ -191,7 +210,7 @@ TEST_F(SceneFlowTest, BackFromTheLoadingScreenGivesAMenuThatListensAgain) {
 }
 
 TEST_F(SceneFlowTest, EverySceneStartsUnpausedWhateverTheLastOneLeftSet) {
-    TapPath("MenuCanvas/PrivacyStep/Board/Allow");
+    TapPath("MenuCanvas/PrivacyStep/Board/NoThanks");
     for (const char* next : {"LevelSelection", "PlayFixture", "Loading", "MainMenu"}) {
         R().world.SetTimeScale(0);
         GameManager& gm = GameManager::Instance();
@@ -225,7 +244,7 @@ TEST_F(SceneFlowTest, BackOnTheMenuOpensTheQuitPanelWhoseYesQuits) {
 }
 
 TEST_F(SceneFlowTest, SettingsPanelPausesAndItsHomeButtonGoesBackThroughLoading) {
-    TapPath("MenuCanvas/PrivacyStep/Board/Allow");
+    TapPath("MenuCanvas/PrivacyStep/Board/NoThanks");
     R().Seconds(2.5);
     TapPath("MenuCanvas/PlayHolder/Play");
     Until("LevelSelection", 8);
@@ -247,7 +266,7 @@ TEST_F(SceneFlowTest, SettingsPanelPausesAndItsHomeButtonGoesBackThroughLoading)
 }
 
 TEST_F(SceneFlowTest, TheFourthLoadingScreenShowsALoadedInterstitial) {
-    TapPath("MenuCanvas/PrivacyStep/Board/Allow");
+    TapPath("MenuCanvas/PrivacyStep/Board/NoThanks");
     R().Seconds(2.5);
     auto pass = [&](const char* from, const char* button, const char* to) {
         TapPath(button);
@@ -275,7 +294,7 @@ TEST_F(SceneFlowTest, TheFourthLoadingScreenShowsALoadedInterstitial) {
 
 TEST_F(SceneFlowTest, AnOfflineFirstStartRetriesTheNetworkAndStartsItOnceOnline) {
     R().device->SetReachability(rt::Reachability::NotReachable);
-    TapPath("MenuCanvas/PrivacyStep/Board/Allow");
+    TapPath("MenuCanvas/PrivacyStep/Board/NoThanks");
     R().Seconds(6);
     EXPECT_EQ(R().ads->InitializeCount(), 0);
     R().device->SetReachability(rt::Reachability::ViaLocalNetwork);

@@ -1,5 +1,8 @@
 #include "shell_room.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include "game/core/core_registration.hpp"
 #include "game/interaction/interaction_registration.hpp"
 #include "game/interaction/sound_manager.hpp"
@@ -11,6 +14,7 @@
 #include "runtime/render/camera.hpp"
 #include "runtime/ui/canvas.hpp"
 #include "runtime/ui/ui_rect.hpp"
+#include "runtime/ui/ui_text.hpp"
 #include "test_runtime.hpp"
 
 namespace game::test {
@@ -102,16 +106,24 @@ SettingPopup* ShellRoom::MakeSettings() {
     rt::Node* gatePanel = world.CreateNode("GatePanel", Canvas());
     gatePanel->AddComponent<rt::UiRect>()->Stretch();
     gatePanel->AddComponent<rt::UiImage>();
-    holdButton = MakeButton("HoldButton", {0, -100}, gatePanel);
-    rt::Node* fill = world.CreateNode("HoldFill", gatePanel);
-    fill->AddComponent<rt::UiRect>();
-    auto* fillImage = fill->AddComponent<rt::UiImage>();
-    fillImage->raycastTarget = false;
-    fillImage->type = rt::ImageType::Filled;
+    rt::Node* words = world.CreateNode("Question", gatePanel);
+    words->AddComponent<rt::UiRect>()->anchoredPosition = {0, 150};
+    auto* question = words->AddComponent<rt::UiText>();
+    question->raycastTarget = false;
     gate = Canvas()->AddComponent<ParentalGate>();
     gate->panel = gatePanel;
-    gate->holdButton = holdButton;
-    gate->progress = fillImage;
+    gate->question = question;
+    for (int i = 0; i < 4; ++i) {
+        rt::UiButton* key = MakeButton("Digit" + std::to_string(i),
+                                       {-300.0f + 200.0f * static_cast<float>(i), -100}, gatePanel);
+        rt::Node* label = world.CreateNode("Label", &key->GetNode());
+        label->AddComponent<rt::UiRect>()->Stretch();
+        label->AddComponent<rt::UiText>()->raycastTarget = false;
+        key->onClickCalls.push_back(
+            {rt::Handle<rt::Node>(Canvas()), "ParentalGate", "PressDigit", rt::MethodArg(i)});
+        gateDigits.push_back(key);
+        gate->digitButtons.emplace_back(key);
+    }
 
     extra = world.CreateNode("Extra");
     auto* ex = extra->AddComponent<rt::AudioSource>();
@@ -206,6 +218,17 @@ void ShellRoom::Back() {
 float ShellRoom::Volume(rt::Node* n) const {
     auto* s = n ? n->GetComponent<rt::AudioSource>() : nullptr;
     return s ? s->volume : -1;
+}
+
+void ShellRoom::TapGateDigit(int digit) {
+    const std::vector<int>& shown = gate->Shown();
+    const auto it = std::find(shown.begin(), shown.end(), digit);
+    if (it != shown.end()) Tap(&gateDigits[static_cast<size_t>(it - shown.begin())]->GetNode());
+}
+
+void ShellRoom::AnswerGate() {
+    const std::array<int, 2> asked = gate->Asked();
+    for (int d : asked) TapGateDigit(d);
 }
 
 }  // namespace game::test

@@ -5,7 +5,7 @@
 //
 //   Main Camera (tag MainCamera): Camera, SettingPopup
 //   Canvas: SettingsButton, SettingsPanel { MusicButton, VolumeButton, VibrationButton }, NextButton,
-//           Filler (full-screen cover with an Animator), GatePanel { HoldButton, HoldFill }
+//           Filler (full-screen cover with an Animator), GatePanel { Question, Digit0..Digit3 }
 //   Sounds: SoundManager with EffectSource and LoopSource children (click: button_click.wav)
 //   BgS: the music's AudioSource (music_menu_loop.wav, loop) and BgSoundController
 //   Ads: MobAdsNetwork (package "com.example.playhouse", interstitial units "inter-a", "inter-b")
@@ -93,7 +93,12 @@ class ShellRoom {
     rt::UiButton* nextButton = nullptr;
     rt::UiImage* filler = nullptr;
     ParentalGate* gate = nullptr;
-    rt::UiButton* holdButton = nullptr;
+    /// The gate's digit buttons, in the order the gate lists them.
+    std::vector<rt::UiButton*> gateDigits;
+    /// Taps the gate's button that shows `digit` (none: nothing).
+    void TapGateDigit(int digit);
+    /// Answers the gate's question as a reader does.
+    void AnswerGate();
     rt::Node* sounds = nullptr;
     rt::Node* effectSource = nullptr;
     rt::Node* loopSource = nullptr;

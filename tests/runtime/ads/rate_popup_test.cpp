@@ -2,7 +2,10 @@
 
 #include "ads_fixture.hpp"
 #include "runtime/ads/simple_rate_popup.hpp"
+#include "runtime/render/picture.hpp"
 #include "runtime/store/key_value_store.hpp"
+#include "runtime/ui/ui_image.hpp"
+#include "runtime/ui/ui_rect.hpp"
 
 namespace rt::test {
 namespace {
@@ -128,6 +131,13 @@ TEST_F(RatePopupTest, ItsButtonsAnswerTaps) {
     EXPECT_EQ(store.Get(SimpleRatePopup::kDoneKey), 2);
     // Big enough for a finger: at 1280x720 each button is 170 px.
     EXPECT_GE(popup->Button(RatePopup::Choice::Rate)->GetComponent<UiRect>()->ScreenRect().w, 150);
+    // Three different pictures: "later" and "never" must not be told apart by their words alone.
+    auto picture = [&](RatePopup::Choice c) {
+        return popup->Button(c)->GetComponent<UiImage>()->picture->Path();
+    };
+    EXPECT_NE(picture(RatePopup::Choice::Later), picture(RatePopup::Choice::Never));
+    EXPECT_NE(picture(RatePopup::Choice::Later), picture(RatePopup::Choice::Rate));
+    EXPECT_NE(picture(RatePopup::Choice::Never), picture(RatePopup::Choice::Rate));
 }
 
 TEST_F(RatePopupTest, TapsOnThePromptNeverReachTheGameUnderIt) {
