@@ -1,0 +1,209 @@
+// An input monkey in the kitchen as the game loads it: twenty thousand seeded presses, moves and lifts,
+// most of them on the props and the things to drag, some anywhere. Afterwards every door, curtain and
+// gate shows the state it is in, nothing can be lifted from behind a shut one, no touch lock is left
+// once the kitchen is idle, and every thing is still somewhere it can rest.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../core/playroom.hpp"
+#include "game/core/camera_controller.hpp"
+#include "game/core/item_mover.hpp"
+#include "game/game_registration.hpp"
+#include "game/interaction/interactable.hpp"
+#include "game/interaction/placing_object_data.hpp"
+#include "game/props/area_lock.hpp"
+#include "game/props/cell_door_handler.hpp"
+#include "game/props/curtain_handler.hpp"
+#include "game/props/locker_object.hpp"
+#include "runtime/anim/animation_clip.hpp"
+#include "runtime/anim/animator.hpp"
+#include "runtime/core/random.hpp"
+#include "runtime/data/scene_manager.hpp"
+#include "runtime/physics/collider.hpp"
+#include "runtime/scene/node.hpp"
+#include "runtime/ui/ui_button.hpp"
+#include "runtime/ui/ui_rect.hpp"
+
+namespace game::test {
+namespace {
+
+template <class T>
+std::vector<T*> All(rt::World& world) {
+    std::vector<T*> out;
+    for (const auto& root : world.SceneRoots()) root->GetComponentsInChildren(out, true);
+    return out;
+}
+
+class KitchenMonkeyTest : public PlayroomTest {
+  protected:
+    KitchenMonkeyTest()
+        : room(Playroom::FromData{[](Playroom& r) {
+              RegisterGameComponents();
+              rt::SceneManager* scenes = rt::SceneManager::Find(r.world);
+              ASSERT_NE(scenes, nullptr);
+              ASSERT_TRUE(scenes->LoadSceneNow("Kitchen")) << scenes->LastError();
+          }}) {
+        room.Seconds(2.0);  // the entry curtain lifts
+        items = All<Interactable>(room.world);
+        for (LockerObject* l : All<LockerObject>(room.world)) targets.push_back(&l->GetNode());
+        for (CurtainHandler* c : All<CurtainHandler>(room.world)) targets.push_back(c->CurtainObject.Get());
+        if (CellDoorHandler* g = room.world.FindComponent<CellDoorHandler>())
+            for (rt::Collider* c : {g->OpenState.Get(), g->CloseState.Get()})
+                targets.push_back(&c->GetNode());
+        for (const char* name : {"Knobs", "Tap", "Lamp", "Radio", "Closed", "Open"})
+            if (rt::Node* n = room.world.FindByName(name, true)) targets.push_back(n);
+    }
+
+    /// A press point on a UI button (settings, the door's next button) would leave the room or pause it.
+    bool OnAButton(rt::Vec2 at) {
+        for (rt::UiButton* b : All<rt::UiButton>(room.world)) {
+            if (!b->GetNode().ActiveInHierarchy()) continue;
+            if (auto* rect = b->GetNode().GetComponent<rt::UiRect>(); rect && rect->ScreenRect().Contains(at))
+                return true;
+        }
+        return false;
+    }
+
+    /// The world point the monkey aims at: a thing or a prop (the middle of its box), or nowhere.
+    rt::Vec2 Aim(rt::Random& monkey, int roll) {
+        rt::Vec2 at{monkey.Range(0.0f, 1280.0f), monkey.Range(0.0f, 720.0f)};
+        if (roll < 55) {
+            const bool prop = roll < 20 || items.empty();
+            rt::Node* n =
+                prop
+                    ? targets[static_cast<size_t>(monkey.Range(0, static_cast<int>(targets.size())))]
+                    : &items[static_cast<size_t>(monkey.Range(0, static_cast<int>(items.size())))]->GetNode();
+            rt::Vec3 p = n->Position();
+            if (auto* c = n->GetComponent<rt::Collider>(); c && !c->Bounds().empty) p = c->Bounds().Center();
+            at = room.Screen(p) + rt::Vec2{monkey.Range(-10.0f, 10.0f), monkey.Range(-10.0f, 10.0f)};
+        }
+        return at;
+    }
+
+    /// Where a thing may be found once the kitchen is idle.
+    ::testing::AssertionResult Resting(const Interactable& it) {
+        const rt::Node& n = it.GetNode();
+        const rt::Vec3 p = n.Position();
+        if (std::fabs(p.x) > 18 || std::fabs(p.y) > 5)
+            return ::testing::AssertionFailure()
+                   << n.Path() << " is outside the kitchen at " << p.x << ", " << p.y;
+        const rt::Node* parent = n.Parent();
+        const auto* area = parent ? parent->GetComponent<PlacingObjectData>() : nullptr;
+        const auto* pointOf =
+            parent && parent->Parent() ? parent->Parent()->GetComponent<PlacingObjectData>() : nullptr;
+        if (area || pointOf) {
+            if (!it.ChildOfPAO)
+                return ::testing::AssertionFailure() << n.Path() << " is in an area without ChildOfPAO";
+            if (pointOf && !rt::NearlyEqual(n.LocalPosition(), rt::Vec3{}, 1e-3f))
+                return ::testing::AssertionFailure() << n.Path() << " hangs off its point";
+            if (area && !rt::NearlyEqual(p.y, parent->Position().y, 1e-3f))
+                return ::testing::AssertionFailure() << n.Path() << " floats above the surface it is on";
+            return ::testing::AssertionSuccess();
+        }
+        // On the floor: let go over a floor line it stays where it was let go, within the 0.1 reach of
+        // a drop; let go above the floor it falls onto a line.
+        for (rt::Node* g : room.world.FindAllWithTag("Ground")) {
+            const rt::Bounds b = g->GetComponent<rt::Collider>()->Bounds();
+            if (p.y >= b.min.y - 0.1f && p.y <= b.max.y + 0.1f) return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << n.Path() << " rests at " << p.x << ", " << p.y << " under "
+                                             << (parent ? parent->Path() : std::string("no parent"));
+    }
+
+    Playroom room;
+    std::vector<Interactable*> items;
+    std::vector<rt::Node*> targets;
+};
+
+TEST_F(KitchenMonkeyTest, TwentyThousandSeededEventsLeaveEveryPropShowingItsStateAndEveryThingAtRest) {
+    ASSERT_GE(items.size(), 12u);
+    ASSERT_GE(targets.size(), 10u);
+    rt::Random monkey(20261224);
+    bool down = false;
+    int lifts = 0, pressesOnProps = 0;
+    for (int e = 0; e < 20000; ++e) {
+        const int roll = monkey.Range(0, 100);
+        if (!down) {
+            if (roll < 75) {
+                const rt::Vec2 at = Aim(monkey, roll);
+                if (!OnAButton(at)) {
+                    room.pointer = at;
+                    room.input->InjectPointer(Playroom::Action::Down, at);
+                    down = true;
+                    pressesOnProps += roll < 20 ? 1 : 0;
+                }
+            }
+        } else if (roll < 70) {
+            room.pointer = room.pointer + rt::Vec2{monkey.Range(-90.0f, 90.0f), monkey.Range(-60.0f, 60.0f)};
+            room.input->InjectPointer(Playroom::Action::Move, room.pointer);
+        } else {
+            room.input->InjectPointer(roll < 97 ? Playroom::Action::Up : Playroom::Action::Cancel,
+                                      room.pointer);
+            down = false;
+        }
+        room.Frames(1 + (roll % 7 == 0 ? monkey.Range(0, 12) : 0));
+        if (ItemMover::selectedItem->Get()) ++lifts;
+    }
+    if (down) room.Release();
+    room.Settle(5);
+    room.Seconds(1.5);  // the last swing, slide or curtain comes to rest
+
+    // Every prop was worked, not only the things to drag.
+    for (const char* sound :
+         {"fridge_open.wav", "cupboard_open.wav", "oven_open.wav", "curtain_open.wav", "gate_open.wav",
+          "door_open.wav", "water_loop.wav", "stove_loop.wav", "radio_tune.wav", "lamp_click.wav"})
+        EXPECT_GE(room.Plays(sound), 3) << sound;
+    EXPECT_GT(lifts, 1000) << "the monkey lifted things often enough to mean something";
+    EXPECT_GT(pressesOnProps, 1000);
+    EXPECT_EQ(rt::SceneManager::Find(room.world)->ActiveSceneName(), "Kitchen");
+    EXPECT_FALSE(*ItemMover::stop) << "the drag lock is free once the kitchen is idle";
+    EXPECT_FALSE(*CameraController::stop) << "so is the camera's";
+    EXPECT_EQ(ItemMover::selectedItem->Get(), nullptr);
+
+    auto inside = [](const std::vector<rt::Handle<rt::Collider>>& areas, bool free, const std::string& who) {
+        for (const auto& h : areas)
+            for (Interactable* it : AreaLock::Contents(h.Get()))
+                EXPECT_EQ(it->isAllowToDrag, free) << it->GetNode().Path() << " in " << who;
+    };
+    for (LockerObject* l : All<LockerObject>(room.world)) {
+        const std::string who = l->GetNode().Path();
+        const bool open = l->CurrentState() == lockerState::open;
+        EXPECT_FALSE(l->IsMoving()) << who;
+        if (l->isAngleBased) {
+            const float y = l->GetNode().LocalEuler().y;
+            EXPECT_NEAR(y, open ? l->rotationAngleY : l->defaultRotationY, 0.01f) << who << " stands between";
+        } else {
+            EXPECT_EQ(l->CloseStateImage.Get()->ActiveSelf(), !open) << who;
+            for (const auto& img : l->OpenStateImage) EXPECT_EQ(img.Get()->ActiveSelf(), open) << who;
+        }
+        inside(l->arrayOfAreaUnderConsidration, open, who);
+    }
+    for (CurtainHandler* c : All<CurtainHandler>(room.world)) {
+        const std::string who = c->GetNode().Path();
+        const bool open = c->CurrentState() == curtainState::open;
+        const rt::Animator* a = c->CurtainObject.Get()->GetComponent<rt::Animator>();
+        EXPECT_FALSE(c->IsMoving()) << who;
+        EXPECT_EQ(a->CurrentState(), open ? c->OpenClip->name : c->CloseClip->name) << who;
+        EXPECT_FALSE(a->IsPlaying()) << who << " is still drawing its curtain";
+        inside(c->arrayOfAreaUnderConsidration, open, who);
+    }
+    for (CellDoorHandler* g : All<CellDoorHandler>(room.world)) {
+        const bool open = g->IsOpenNow();
+        EXPECT_FALSE(g->working);
+        EXPECT_NEAR(g->Gate.Get()->LocalPosition().x,
+                    open ? CellDoorHandler::kOpenX : CellDoorHandler::kClosedX, 1e-4f);
+        EXPECT_EQ(g->GreenLight.Get()->ActiveSelf(), open);
+        EXPECT_EQ(g->Redight.Get()->ActiveSelf(), !open);
+        inside(g->AreaToEffect, open, g->GetNode().Path());
+    }
+    const std::vector<Interactable*> after = All<Interactable>(room.world);
+    EXPECT_EQ(after.size(), items.size()) << "nothing was lost";
+    for (const Interactable* it : after) EXPECT_TRUE(Resting(*it));
+    EXPECT_EQ(log.Texts(rt::LogLevel::Error), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace game::test
