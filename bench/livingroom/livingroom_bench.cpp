@@ -29,9 +29,7 @@
 #include <tuple>
 #include <vector>
 
-#include "game/core/core_registration.hpp"
-#include "game/interaction/interaction_registration.hpp"
-#include "game/shell/shell_registration.hpp"
+#include "game/game_registration.hpp"
 #include "runtime/app/app.hpp"
 #include "runtime/core/log.hpp"
 #include "runtime/data/scene_manager.hpp"
@@ -43,6 +41,7 @@
 #include "runtime/scene/node.hpp"
 #include "scene/allocation_counter.hpp"
 #include "scene/ours_over_bare.hpp"
+#include "scene/room_frame.hpp"
 
 namespace {
 
@@ -53,93 +52,10 @@ std::string TempFile(const std::string& name) {
     return (std::filesystem::temp_directory_path() / ("playhouse_livingroom_bench_" + name)).string();
 }
 
-// The living room in a headless app, past its entry curtain. Each of our frames records the rectangles
-// it sent to SDL; the bare loop draws those with textures of its own.
-class Room {
+// The living room at 1280 x 720, and a finger that carries the duck round and round.
+class Room : public bench::RoomFrame {
   public:
-    Room() {
-        rt::AppOptions o;
-        o.headless = true;
-        o.scene = "LivingRoom";
-        o.width = kWidth;
-        o.height = kHeight;
-        // Real time, as on a phone: a new size of a picture on show is made by the raster workers while
-        // the frame draws the one it has (with a fixed frame time the frame would wait for it).
-        o.fixedDt = 0;
-        o.prefsFile = TempFile("prefs.txt");
-        o.pictureCache = TempFile("pictures");
-        std::remove(o.prefsFile.c_str());
-        app_ = std::make_unique<rt::App>(o);
-        if (app_->Start() != 0) std::abort();
-        game::RegisterCoreComponents();
-        game::RegisterInteractionComponents();
-        game::RegisterShellComponents();
-        rt::World& w = app_->GetWorld();
-        if (!rt::SceneManager::Find(w)->LoadSceneNow("LivingRoom")) std::abort();
-        renderer_ = w.FindService<rt::Renderer>();
-        drawn_.reserve(256);
-        renderer_->RecordRectangles(&drawn_);
-        for (int i = 0; i < 150; ++i) Frame();  // the entry curtain lifts at 1.5 s; every texture is made
-        PrepareBare();
-    }
-    ~Room() {
-        renderer_->RecordRectangles(nullptr);
-        for (auto& [key, t] : bareTextures_) SDL_DestroyTexture(t);
-    }
-
-    rt::World& World() { return app_->GetWorld(); }
-
-    void Frame() {
-        drawn_.clear();
-        World().Frame(kDt);
-        SDL_RenderFlush(renderer_->Sdl());
-    }
-
-    /// The bare loop's textures for what the last frame drew (a new picture or size is rare once the
-    /// room is running, and made here, outside the timing).
-    void PrepareBare() {
-        bare_.clear();
-        for (const rt::DrawnRectangle& d : drawn_) {
-            SDL_Texture* texture = d.texture;  // texts and other textures of their own are used as they are
-            SDL_Rect source = d.source;
-            if (d.picture) {
-                SDL_Texture*& own = bareTextures_[{d.picture, d.pictureWidth, d.pictureHeight}];
-                if (!own) {
-                    const rt::PixelImage image =
-                        rt::PictureRasteriser::Rasterise(*d.picture, d.pictureWidth, d.pictureHeight).image;
-                    own = SDL_CreateTexture(renderer_->Sdl(), SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_STATIC, image.width, image.height);
-                    SDL_UpdateTexture(own, nullptr, image.pixels.data(), image.width * 4);
-                    SDL_SetTextureBlendMode(own, SDL_BLENDMODE_BLEND);
-                }
-                texture = own;
-                source = d.pictureSource;
-            }
-            bare_.push_back({texture, source, d});
-        }
-    }
-
-    void BareFrame() {
-        SDL_Renderer* r = renderer_->Sdl();
-        SDL_SetRenderDrawColor(r, 199, 233, 251, 255);
-        SDL_RenderClear(r);
-        for (const Bare& b : bare_) {
-            SDL_SetTextureColorMod(b.texture, b.drawn.color.r, b.drawn.color.g, b.drawn.color.b);
-            SDL_SetTextureAlphaMod(b.texture, b.drawn.color.a);
-            if (b.drawn.angle == 0 && b.drawn.flip == SDL_FLIP_NONE) {
-                const SDL_Rect dest{static_cast<int>(b.drawn.dest.x), static_cast<int>(b.drawn.dest.y),
-                                    static_cast<int>(b.drawn.dest.w), static_cast<int>(b.drawn.dest.h)};
-                SDL_RenderCopy(r, b.texture, &b.source, &dest);
-            } else {
-                SDL_RenderCopyExF(r, b.texture, &b.source, &b.drawn.dest, b.drawn.angle, nullptr,
-                                  b.drawn.flip);
-            }
-        }
-        SDL_RenderFlush(r);
-    }
-
-    size_t CopyCount() const { return bare_.size(); }
-    const rt::RenderStats& Stats() const { return renderer_->Stats(); }
+    Room() : RoomFrame("LivingRoom", kWidth, kHeight, "livingroom_bench") {}
 
     /// A finger on the duck, then carried in a slow circle: one move event a frame.
     void PressDuck() {
@@ -153,28 +69,6 @@ class Room {
     }
 
   private:
-    struct Bare {
-        SDL_Texture* texture;
-        SDL_Rect source;
-        rt::DrawnRectangle drawn;
-    };
-
-    void Touch(Uint32 type, float x, float y) {
-        // The camera sits at x 0 and shows 10 units of height: world to the finger's screen fractions.
-        const float half = 5.0f * kWidth / kHeight;
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.fingerId = 0;
-        e.tfinger.x = 0.5f + x / (2 * half);
-        e.tfinger.y = 0.5f - y / 10.0f;
-        rt::InputService::Of(World()).HandleEvent(e);
-    }
-
-    std::unique_ptr<rt::App> app_;
-    rt::Renderer* renderer_ = nullptr;
-    std::vector<rt::DrawnRectangle> drawn_;
-    std::vector<Bare> bare_;
-    std::map<std::tuple<const rt::Picture*, int, int>, SDL_Texture*> bareTextures_;
     float angle_ = 0;
 };
 
@@ -183,30 +77,8 @@ Room& TheRoom() {
     return room;
 }
 
-// Ours and the bare loop of the same frame, interleaved so that clock and cache drift hit them alike;
-// `ratio` is ours / bare. Allocations are C++ heap allocations of our frames (SDL's own mallocs are
-// not counted), read before the counters allocate.
-void TimeRoom(benchmark::State& state, Room& room, bool carrying) {
-    uint64_t allocations = 0;
-    bench::TimeOursOverBare(
-        state,
-        [&] {
-            const uint64_t before = bench::AllocationCount();
-            if (carrying) room.CarryStep();
-            room.Frame();
-            allocations += bench::AllocationCount() - before;
-        },
-        [&] { room.PrepareBare(); }, [&] { room.BareFrame(); });
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    state.counters["copies"] = static_cast<double>(room.CopyCount());
-    state.counters["exact_copies"] = room.Stats().exactCopies;
-    // Triangles the bare loop does not draw (none in the room: every picture is a rectangle on screen).
-    state.counters["geometry_calls"] = room.Stats().geometryCalls;
-}
-
 void BM_RoomFrameOverBare(benchmark::State& state) {
-    TimeRoom(state, TheRoom(), false);
+    bench::TimeRoomFrame(state, TheRoom());
 }
 BENCHMARK(BM_RoomFrameOverBare)->Unit(benchmark::kMillisecond);
 
@@ -214,7 +86,7 @@ BENCHMARK(BM_RoomFrameOverBare)->Unit(benchmark::kMillisecond);
 void BM_RoomFrameCarryingAToyOverBare(benchmark::State& state) {
     Room& room = TheRoom();
     room.PressDuck();
-    TimeRoom(state, room, true);
+    bench::TimeRoomFrame(state, room, [&room] { room.CarryStep(); });
 }
 BENCHMARK(BM_RoomFrameCarryingAToyOverBare)->Unit(benchmark::kMillisecond);
 
@@ -322,9 +194,7 @@ void BM_LongestFrameWhileTheMenusPicturesAreRasterised(benchmark::State& state) 
         o.pictureCache = cache;
         auto app = std::make_unique<rt::App>(o);
         if (app->Start() != 0) std::abort();
-        game::RegisterCoreComponents();
-        game::RegisterInteractionComponents();
-        game::RegisterShellComponents();
+        game::RegisterGameComponents();
         rt::World& w = app->GetWorld();
         const auto t0 = std::chrono::steady_clock::now();
         if (!rt::SceneManager::Find(w)->LoadSceneNow("MainMenu")) std::abort();

@@ -383,19 +383,21 @@ void World::NodeDeactivated(Node* n) {
 }
 
 void World::RunStarts() {
-    std::vector<Handle<Component>> waiting;
+    // Components on inactive objects wait here frame after frame; the two lists trade places so that
+    // keeping them allocates nothing once their capacity is there.
+    startWaiting_.clear();
     for (size_t i = 0; i < startQueue_.size(); ++i) {  // starts may queue more; they start now too
         Component* c = startQueue_[i].Get();
         if (!c || c->started_) continue;
         if (!c->IsActiveAndEnabled()) {
-            if (!c->destroying_) waiting.push_back(c);
+            if (!c->destroying_) startWaiting_.push_back(c);
             continue;
         }
         c->started_ = true;
         c->startQueued_ = false;
         Guard(c, "Start", [&] { c->Start(); });
     }
-    startQueue_ = std::move(waiting);
+    startQueue_.swap(startWaiting_);
 }
 
 // --------------------------------------------------------------------------------------------- frame

@@ -193,6 +193,7 @@ private:
     uint64_t transformEpoch_ = 0;
     std::vector<Handle<Node>> movedWatched_;
     std::vector<Handle<Component>> startQueue_;
+    std::vector<Handle<Component>> startWaiting_;  // RunStarts' scratch list
     std::vector<Handle<Node>> pendingNodeDestroys_;
     std::vector<Handle<Component>> pendingComponentDestroys_;
     std::vector<Handle<Node>> suspendedWakes_;

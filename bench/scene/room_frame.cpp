@@ -1,0 +1,123 @@
+#include "scene/room_frame.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "game/game_registration.hpp"
+#include "runtime/data/scene_manager.hpp"
+#include "runtime/input/input_service.hpp"
+#include "runtime/render/picture_rasteriser.hpp"
+#include "scene/allocation_counter.hpp"
+#include "scene/ours_over_bare.hpp"
+
+namespace bench {
+
+std::string BenchFile(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("playhouse_" + name)).string();
+}
+
+RoomFrame::RoomFrame(const std::string& scene, int width, int height, const std::string& files)
+    : width_(width), height_(height) {
+    rt::AppOptions o;
+    o.headless = true;
+    o.scene = scene;
+    o.width = width;
+    o.height = height;
+    o.fixedDt = 0;
+    o.prefsFile = BenchFile(files + "_prefs.txt");
+    o.pictureCache = BenchFile(files + "_pictures");
+    std::remove(o.prefsFile.c_str());
+    app_ = std::make_unique<rt::App>(o);
+    if (app_->Start() != 0) std::abort();
+    game::RegisterGameComponents();
+    rt::World& w = app_->GetWorld();
+    if (!rt::SceneManager::Find(w)->LoadSceneNow(scene)) std::abort();
+    renderer_ = w.FindService<rt::Renderer>();
+    drawn_.reserve(256);
+    renderer_->RecordRectangles(&drawn_);
+    for (int i = 0; i < 150; ++i) Frame();  // the entry curtain lifts at 1.5 s; every texture is made
+    PrepareBare();
+}
+
+RoomFrame::~RoomFrame() {
+    renderer_->RecordRectangles(nullptr);
+    for (auto& [key, t] : bareTextures_) SDL_DestroyTexture(t);
+}
+
+void RoomFrame::Frame() {
+    drawn_.clear();
+    World().Frame(kDt);
+    SDL_RenderFlush(renderer_->Sdl());
+}
+
+void RoomFrame::PrepareBare() {
+    bare_.clear();
+    for (const rt::DrawnRectangle& d : drawn_) {
+        SDL_Texture* texture = d.texture;  // texts and other textures of their own are used as they are
+        SDL_Rect source = d.source;
+        if (d.picture) {
+            SDL_Texture*& own = bareTextures_[{d.picture, d.pictureWidth, d.pictureHeight}];
+            if (!own) {
+                const rt::PixelImage image =
+                    rt::PictureRasteriser::Rasterise(*d.picture, d.pictureWidth, d.pictureHeight).image;
+                own = SDL_CreateTexture(renderer_->Sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                        image.width, image.height);
+                SDL_UpdateTexture(own, nullptr, image.pixels.data(), image.width * 4);
+                SDL_SetTextureBlendMode(own, SDL_BLENDMODE_BLEND);
+            }
+            texture = own;
+            source = d.pictureSource;
+        }
+        bare_.push_back({texture, source, d});
+    }
+}
+
+void RoomFrame::BareFrame() {
+    SDL_Renderer* r = renderer_->Sdl();
+    SDL_SetRenderDrawColor(r, 199, 233, 251, 255);
+    SDL_RenderClear(r);
+    for (const Bare& b : bare_) {
+        SDL_SetTextureColorMod(b.texture, b.drawn.color.r, b.drawn.color.g, b.drawn.color.b);
+        SDL_SetTextureAlphaMod(b.texture, b.drawn.color.a);
+        if (b.drawn.angle == 0 && b.drawn.flip == SDL_FLIP_NONE) {
+            const SDL_Rect dest{static_cast<int>(b.drawn.dest.x), static_cast<int>(b.drawn.dest.y),
+                                static_cast<int>(b.drawn.dest.w), static_cast<int>(b.drawn.dest.h)};
+            SDL_RenderCopy(r, b.texture, &b.source, &dest);
+        } else {
+            SDL_RenderCopyExF(r, b.texture, &b.source, &b.drawn.dest, b.drawn.angle, nullptr, b.drawn.flip);
+        }
+    }
+    SDL_RenderFlush(r);
+}
+
+void RoomFrame::Touch(Uint32 type, float x, float y, float cameraX) const {
+    const float half = 5.0f * static_cast<float>(width_) / static_cast<float>(height_);
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = 0;
+    e.tfinger.x = 0.5f + (x - cameraX) / (2 * half);
+    e.tfinger.y = 0.5f - y / 10.0f;
+    rt::InputService::Of(app_->GetWorld()).HandleEvent(e);
+}
+
+void TimeRoomFrame(benchmark::State& state, RoomFrame& room, const std::function<void()>& step) {
+    uint64_t allocations = 0;
+    TimeOursOverBare(
+        state,
+        [&] {
+            const uint64_t before = AllocationCount();
+            if (step) step();
+            room.Frame();
+            allocations += AllocationCount() - before;
+        },
+        [&] { room.PrepareBare(); }, [&] { room.BareFrame(); });
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["copies"] = static_cast<double>(room.CopyCount());
+    state.counters["exact_copies"] = room.Stats().exactCopies;
+    // Triangles the bare loop does not draw.
+    state.counters["geometry_calls"] = room.Stats().geometryCalls;
+}
+
+}  // namespace bench
