@@ -69,6 +69,14 @@ Quat Slerp(Quat a, Quat b, float t) {
     return Quat{a.w * wa + b.w * wb, a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb}.Normalized();
 }
 
+Quat RotationAboutZ(float degrees) { return Quat::AngleAxis(degrees, Vec3{0, 0, 1}); }
+
+Quat EaseRotationTowards(Quat current, Quat target, float fraction) {
+    if (!(fraction > 0)) return current;  // also a fraction that is not a number
+    if (fraction >= 1) return target.Normalized();
+    return Slerp(current, target, fraction);
+}
+
 bool NearlyEqual(Quat a, Quat b, float eps) { return std::fabs(Dot(a.Normalized(), b.Normalized())) >= 1.0f - eps; }
 
 Mat4 Mat4::TRS(Vec3 t, Quat r, Vec3 s) {

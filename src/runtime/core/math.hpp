@@ -76,6 +76,12 @@ struct Quat {
 float Dot(Quat a, Quat b);
 float AngleBetween(Quat a, Quat b);       // degrees, 0..180
 Quat Slerp(Quat a, Quat b, float t);      // the shortest way
+/// The rotation by `degrees` about the viewing axis (world z): how a flat thing turns on the screen.
+Quat RotationAboutZ(float degrees);
+/// `current` turned towards `target` by `fraction` of the way, the shortest way round. The fraction is
+/// held to 0..1, so an easing of "rate x frame time" lands on the target after a long frame and never
+/// swings past it (a plain Slerp beyond 1 would).
+Quat EaseRotationTowards(Quat current, Quat target, float fraction);
 bool NearlyEqual(Quat a, Quat b, float eps = 1e-4f);  // same rotation (q and -q agree)
 
 // Column-major affine 4x4 matrix: m[col][row].

@@ -16,6 +16,12 @@ void BoxCollider::SetSize(Vec2 size) {
     ShapeChanged();
 }
 
+void BoxCollider::SetBox(Vec2 offset, Vec2 size) {
+    offset_ = offset;
+    size_ = size;
+    ShapeChanged();
+}
+
 std::string BoxCollider::Problem() const {
     if (!std::isfinite(offset_.x) || !std::isfinite(offset_.y)) return "offset " + Text(offset_) + " is not a number";
     if (!std::isfinite(size_.x) || !std::isfinite(size_.y)) return "size " + Text(size_) + " is not a number";

@@ -42,6 +42,10 @@ Vec3 LineRenderer::WorldPoint(size_t i) const {
     return GetNode().TransformPoint(points[i]);
 }
 
+Color LineRenderer::ColorAt(float t) const {
+    return colorGradient.Empty() ? Lerp(startColor, endColor, t) : colorGradient.Evaluate(t);
+}
+
 rt::Bounds LineRenderer::Bounds() const {
     rt::Bounds b;
     if (!IsActiveAndEnabled() || points.empty()) return b;
@@ -65,7 +69,15 @@ void LineRenderer::Draw(Renderer& renderer, const CameraView& view) {
         return total > 0 ? lengths_[i] / total : (segments > 0 ? static_cast<float>(i) / static_cast<float>(segments) : 0.0f);
     };
     auto widthPx = [&](float t) { return std::fabs(Lerp(startWidth, endWidth, t)) * ppu; };
-    auto colour = [&](float t) { return ToSdl(Lerp(startColor, endColor, t)); };
+    auto colour = [&](float t) { return ToSdl(ColorAt(t)); };
+    // The material is rasterised for the line's widest point, so its texture does not change with the
+    // line's length while a thread is dragged about.
+    TextureRef tex;
+    if (picture && picture->Size().y > 0) {
+        const float widest = std::max(std::fabs(startWidth), std::fabs(endWidth)) * ppu;
+        tex = renderer.TextureAtScale(*picture, widest / picture->Size().y, slot_);
+    }
+    const bool textured = static_cast<bool>(tex);
 
     for (size_t i = 0; i < segments; ++i) {
         const Vec2 a = view.ToPixel(WorldPoint(i)), b = view.ToPixel(WorldPoint((i + 1) % n));
@@ -76,13 +88,19 @@ void LineRenderer::Draw(Renderer& renderer, const CameraView& view) {
         const float ta = at(i), tb = at(i + 1);
         const float ha = widthPx(ta) * 0.5f, hb = widthPx(tb) * 0.5f;
         const SDL_Color ca = colour(ta), cb = colour(tb);
-        const SDL_Vertex v[4] = {{{a.x + normal.x * ha, a.y + normal.y * ha}, ca, {0, 0}},
+        // u runs along the segment, v across it: the picture's top on the line's left side (the
+        // pixel normal points to its right, since pixel y runs down).
+        const SDL_Vertex v[4] = {{{a.x + normal.x * ha, a.y + normal.y * ha}, ca, {0, 1}},
                                  {{a.x - normal.x * ha, a.y - normal.y * ha}, ca, {0, 0}},
-                                 {{b.x - normal.x * hb, b.y - normal.y * hb}, cb, {0, 0}},
-                                 {{b.x + normal.x * hb, b.y + normal.y * hb}, cb, {0, 0}}};
+                                 {{b.x - normal.x * hb, b.y - normal.y * hb}, cb, {1, 0}},
+                                 {{b.x + normal.x * hb, b.y + normal.y * hb}, cb, {1, 1}}};
         const int idx[6] = {0, 1, 2, 0, 2, 3};
-        renderer.DrawGeometry(nullptr, v, 4, idx, 6);
+        if (textured)
+            renderer.DrawGeometry(tex, v, 4, idx, 6);
+        else
+            renderer.DrawGeometry(nullptr, v, 4, idx, 6);
     }
+    if (textured) return;
     // Round joins and caps: a disc as wide as the line at every point.
     const int ring = std::clamp(roundSegments, 2, kMaxRing / 2) * 2;
     for (size_t i = 0; i < n; ++i) {
@@ -98,6 +116,7 @@ void LineRenderer::Describe(KindBuilder<LineRenderer>& k) {
         .Field("endWidth", &LineRenderer::endWidth)
         .Field("startColor", &LineRenderer::startColor)
         .Field("endColor", &LineRenderer::endColor)
+        .Field("picture", &LineRenderer::picture)
         .Field("useWorldSpace", &LineRenderer::useWorldSpace)
         .Field("loop", &LineRenderer::loop)
         .Field("roundSegments", &LineRenderer::roundSegments);

@@ -97,6 +97,7 @@ void ParticleEmitter::Spawn() {
     p.age = 0;
     p.lifetime = std::max(startLifetime, 1e-3f);
     p.size = startSize;
+    p.color = startColor;
 }
 
 void ParticleEmitter::Advance(float dt) {
@@ -161,7 +162,7 @@ void ParticleEmitter::Draw(Renderer& renderer, const CameraView& view) {
         const Particle& p = pool_[static_cast<size_t>(i)];
         const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
         const float half = p.size * Lerp(sizeOverLifeStart, sizeOverLifeEnd, t) * ppu * 0.5f;
-        Color c = startColor;
+        Color c = p.color;
         c.a *= Lerp(alphaOverLifeStart, alphaOverLifeEnd, t);
         if (half <= 0 || c.a <= 0) continue;
         const Vec2 centre = view.ToPixel(p.position);

@@ -3,6 +3,8 @@
 // node's world position in a cone around the node's up direction, live startLifetime seconds, fall
 // with `gravity` (world units per second squared, downward), and fade and grow from the "start" to the
 // "end" values over their life. They live in world space: moving the emitter leaves them behind.
+// Each particle keeps the start colour it was born with, so a new startColor tints only the particles
+// emitted after it (bubbles already out keep theirs).
 //
 // Emission runs for `duration` seconds per cycle (again and again when looping): `burstCount` at the
 // start of each cycle plus `rateOverTime` per second. Stop ends emission; live particles finish.
@@ -72,6 +74,7 @@ public:
         float age = 0;
         float lifetime = 1;
         float size = 0.2f;
+        Color color = Color::White();  // startColor when it was born
     };
     /// The live particles, oldest first among survivors (order is stable between frames).
     const Particle* Particles() const { return pool_.data(); }

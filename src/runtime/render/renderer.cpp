@@ -148,6 +148,10 @@ void Renderer::Flush() {
         // Geometry carries its colour in the vertices; a copy may have left the texture tinted.
         SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
         SDL_SetTextureAlphaMod(batchTexture_, 255);
+    } else {
+        // Plain-colour triangles blend by the renderer's draw mode, not a texture's: without this a
+        // line fading out along its gradient would be drawn opaque.
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     }
     SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));

@@ -74,6 +74,30 @@ TEST_F(TriggerTest, EnterOnceStayEachStepExitOnce) {
     EXPECT_EQ(physics.ContactCount(), 0u);
 }
 
+// A box fitted to a new picture stays the same collider: a contact it keeps is not entered again, one
+// it leaves exits, and the overlap order still has it where it was.
+TEST_F(TriggerTest, ABoxResizedInPlaceKeepsItsContactsAndItsPlace) {
+    auto* zone = AddBox("Zone", {2, 2});
+    zone->SetTrigger(true);
+    auto* cake = AddBox("Cake", {1, 1}, {{1.2f, 0, 0}});
+    AddBox("Plate", {1, 1}, {{-1.2f, 0, 0}});
+    Listen(zone);
+    Step();
+    EXPECT_EQ(Take(), (List{"Zone enter Cake", "Zone enter Plate"}));
+    const uint64_t number = cake->RegistrationNumber();
+    BoxCollider* box = cake;
+    box->SetBox({0.2f, 0}, {0.8f, 0.6f});  // still reaching into the zone
+    Step();
+    EXPECT_EQ(Take(), (List{"Zone stay Cake", "Zone stay Plate"})) << "the cake still comes first";
+    EXPECT_EQ(cake->RegistrationNumber(), number);
+    std::vector<Collider*> hits;
+    physics.OverlapPoint({1.55f, 0.25f}, hits);
+    EXPECT_EQ(hits, std::vector<Collider*>{cake}) << "queries see the new box at once";
+    box->SetBox({1.0f, 0}, {0.5f, 0.5f});  // now clear of the zone
+    Step();
+    EXPECT_EQ(Take(), (List{"Zone exit Cake", "Zone stay Plate"}));
+}
+
 TEST_F(TriggerTest, AHairApartIsApartEvenWhileTheTreeBoxesStillMeet) {
     auto* zone = AddBox("Zone", {2, 2});
     zone->SetTrigger(true);

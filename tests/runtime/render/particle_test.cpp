@@ -141,5 +141,27 @@ TEST_F(ParticleTest, ParticlesFadeAndShrinkOverTheirLife) {
     EXPECT_NEAR(PixelAt({0, 0, 0}).r, 128, 3);
 }
 
+// A bubble machine turns its bubbles another colour by changing startColor: only the bubbles blown from
+// then on take it.
+TEST_F(ParticleTest, AChangedStartColourTintsOnlyParticlesBornAfterIt) {
+    UseCanvas(64, 64);
+    camera->orthographicSize = 1;
+    auto* e = Emitter();
+    e->picture = FlatPicture("w", "#ffffff");
+    e->burstCount = 1;
+    e->startSpeedMin = e->startSpeedMax = 0;
+    e->startSize = 0.6f;
+    e->alphaOverLifeEnd = 1.0f;
+    e->startLifetime = 10.0f;
+    e->startColor = Color{1, 0, 0, 1};
+    e->Play();
+    e->GetNode().SetLocalPosition({0.5f, 0, 0});
+    e->startColor = Color{0, 0, 1, 1};
+    e->Emit(1);
+    world->Frame(0.0);
+    EXPECT_EQ(Rgb(PixelAt({0, 0, 0})), "255,0,0") << "the first bubble keeps the colour it was born with";
+    EXPECT_EQ(Rgb(PixelAt({0.5f, 0, 0})), "0,0,255") << "the second takes the new one";
+}
+
 }  // namespace
 }  // namespace rt::test

@@ -144,6 +144,40 @@ TEST_F(ScreenshotTest, LinesRunTheirGradientWithRoundEnds) {
     EXPECT_EQ(Rgb(PixelAt({0.88f, 0.1f, 0})), "0,0,0") << "a round cap, not a square one";
 }
 
+// A thread's colour comes as keys: its colour's own alpha is not used, the alpha keys decide.
+TEST_F(ScreenshotTest, AGradientWithAlphaKeysOverridesTheStartAndEndColours) {
+    Node* n = world->CreateNode("thread");
+    auto* line = n->AddComponent<LineRenderer>();
+    line->points = {{-0.8f, 0, 0}, {0.8f, 0, 0}};
+    line->startWidth = line->endWidth = 0.25f;
+    line->startColor = line->endColor = Color{1, 1, 1, 1};
+    line->SetColorGradient(ColorGradient::Solid(Color{0, 1, 0, 0.3f}));
+    world->Frame(0.016);
+    EXPECT_EQ(Rgb(PixelAt({0, 0, 0})), "0,255,0") << "drawn fully opaque in the keys' colour";
+    line->colorGradient.alphaKeys = {{1, 0}, {0, 1}};
+    world->Frame(0.016);
+    EXPECT_GT(PixelAt({-0.7f, 0, 0}).g, 220);
+    EXPECT_LT(PixelAt({0.7f, 0, 0}).g, 40) << "fading out towards the end";
+}
+
+// A line's material: the picture laid along the segment, across the width; no round caps.
+TEST_F(ScreenshotTest, ALineWithAPictureDrawsItAlongEachSegmentWithFlatEnds) {
+    auto striped = Picture::FromMemory("cord",
+                                       "<svg width=\"100\" height=\"20\"><rect width=\"100\" height=\"10\" "
+                                       "fill=\"#ff0000\"/><rect y=\"10\" width=\"100\" height=\"10\" "
+                                       "fill=\"#0000ff\"/></svg>");
+    Node* n = world->CreateNode("line");
+    auto* line = n->AddComponent<LineRenderer>();
+    line->points = {{-0.8f, 0, 0}, {0.8f, 0, 0}};
+    line->startWidth = line->endWidth = 0.5f;
+    line->picture = striped;
+    world->Frame(0.016);
+    world->Frame(0.016);  // the picture's texture is made for the size it is drawn at
+    EXPECT_EQ(Rgb(PixelAt({0, 0.12f, 0})), "255,0,0") << "the picture's top on the line's left side";
+    EXPECT_EQ(Rgb(PixelAt({0, -0.12f, 0})), "0,0,255");
+    EXPECT_EQ(Rgb(PixelAt({0.9f, 0, 0})), "0,0,0") << "flat ends";
+}
+
 TEST_F(ScreenshotTest, OffscreenSpritesAreCulledAndOverlaysDrawLastInOrder) {
     Sprite("seen", FlatPicture("w", "#ffffff"), {0, 0, 0});
     Sprite("far", FlatPicture("w", "#ffffff"), {50, 0, 0});
