@@ -1,11 +1,21 @@
 #include "game/props/props_registration.hpp"
 
+#include "game/props/blink_effect.hpp"
 #include "game/props/cell_door_handler.hpp"
 #include "game/props/curtain_handler.hpp"
+#include "game/props/dacing_lights.hpp"
 #include "game/props/door_scripts.hpp"
+#include "game/props/flip_image.hpp"
+#include "game/props/for_baking.hpp"
+#include "game/props/for_bublle_machine.hpp"
+#include "game/props/for_fire_area.hpp"
 #include "game/props/for_handling_locker_on_reset.hpp"
+#include "game/props/for_paper_collision.hpp"
+#include "game/props/handling_sounds_of_instruments.hpp"
+#include "game/props/line_draw.hpp"
 #include "game/props/locker_object.hpp"
 #include "game/props/props_dump.hpp"
+#include "game/props/sound_while_emitting.hpp"
 #include "game/props/state_changer_object.hpp"
 #include "game/props/switcher_object.hpp"
 #include "runtime/data/codecs.hpp"
@@ -75,6 +85,16 @@ void RegisterPropsComponents() {
     AddProp<DoorScripts>();
     AddProp<SwitcherObject>();
     AddProp<StateChangerObject>();
+    AddProp<ForBaking>();
+    AddProp<ForBublleMachine>();
+    AddProp<ForFireArea>();
+    AddProp<ForPaperCollision>();
+    AddProp<HandlingSoundsOfInstruments>();
+    AddProp<DacingLights>();
+    AddProp<BlinkEffect>();
+    AddProp<FlipImage>();
+    AddProp<LineDraw>();
+    AddProp<SoundWhileEmitting>();
     PropsDump::Install();
 }
 
