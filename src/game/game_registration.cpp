@@ -2,6 +2,7 @@
 
 // One line per subsystem: a subsystem that lands adds its registration here (its library is linked
 // from GAME_SUBSYSTEMS).
+#include "game/characters/characters_registration.hpp"
 #include "game/core/core_registration.hpp"
 #include "game/interaction/interaction_registration.hpp"
 #include "game/minigames/minigames_registration.hpp"
@@ -16,6 +17,7 @@ void RegisterGameComponents() {
     RegisterMiniGameComponents();
     RegisterPropsComponents();
     RegisterShellComponents();
+    RegisterCharacterComponents();
 }
 
 }  // namespace game

@@ -72,7 +72,7 @@ void CameraController::Update() {
 
 void CameraController::OnTouchBegin(rt::Vec3 mousePosition) {
     const auto& input = rt::InputService::Of(GetWorld());
-    if (input.IsPointerOverUi() || input.UiHoldsSelection() || *stop) return;
+    if (input.IsPointerOverUi() || input.UiHoldsSelection() || cameraLock.IsHeld()) return;
     // A finger on a toy means the toy, even while the last drop still settles and nothing can be
     // lifted yet: the room never slides away under it.
     if (ItemMover* mover = ItemMover::instance->Get(); mover && mover->DraggableAt(mousePosition)) return;
@@ -84,7 +84,7 @@ void CameraController::OnTouchBegin(rt::Vec3 mousePosition) {
 }
 
 void CameraController::OnTouchMoved() {
-    if (*stop) return;
+    if (cameraLock.IsHeld()) return;
     rt::Camera* cam = myCamera.Get();
     if (!cam) return;
     rt::Vec2 p = rt::InputService::Of(GetWorld()).MousePosition();

@@ -13,6 +13,7 @@
 //
 // The limits come from MainScript's background when the component starts. A background narrower than
 // the view would give crossed limits; the camera is then held at the background's centre.
+#include "game/core/lock_holds.hpp"
 #include "runtime/core/math.hpp"
 #include "runtime/core/statics.hpp"
 #include "runtime/render/camera.hpp"
@@ -33,6 +34,8 @@ class CameraController : public rt::Behaviour {
     rt::Handle<rt::Camera> myCamera;
     /// Panning blocked while another component owns the touch.
     static rt::ClassStatic<bool> stop;
+    /// Who holds the camera lock (a drag, the character bar while it moves or is scrolled).
+    static LockHolds cameraLock;
     float minimum_CameraX = 0;
     float maximum_CameraX = 0;
     rt::Vec3 TouchStartingPosition{};

@@ -97,7 +97,7 @@ void ItemMover::OnTouchBegin(rt::Vec3 mosPos) {
     if (!cam) return;
     rt::Vec3 w = cam->ScreenToWorld(mosPos);
     location = rt::Vec3{w.x, w.y, 0};
-    if (selectedItem->Get() || *stop) {
+    if (selectedItem->Get() || dragLock.IsHeld()) {
         // The last drop is still settling. A finger on a toy waits for it instead of being lost: the
         // toy under it is lifted the moment the drop has settled, if the finger is still down.
         waitingPress_ = DraggableAt(mosPos) != nullptr;
@@ -124,8 +124,8 @@ void ItemMover::OnTouchBegin(rt::Vec3 mosPos) {
         effect->PlayOneShot(item->tappingSound);
     }
 
-    *CameraController::stop = true;
-    *stop = true;
+    CameraController::cameraLock.Take(cameraHold_);
+    item->HoldDragLock();
 
     selectedItem = rt::Handle<rt::Node>(&node);
     node.SetParent(nullptr);
@@ -217,7 +217,7 @@ void ItemMover::Update() {
         waitingPress_ = false;  // the finger lifted first: nothing to lift
         return;
     }
-    if (selectedItem->Get() || *stop) return;
+    if (selectedItem->Get() || dragLock.IsHeld()) return;
     waitingPress_ = false;
     const rt::Vec2 p = input.MousePosition();
     OnTouchBegin(rt::Vec3{p.x, p.y, 0});
@@ -225,21 +225,24 @@ void ItemMover::Update() {
 
 void ItemMover::OnTouchEnded() {
     waitingPress_ = false;
-    StartSequence(rt::Sequence().Wait(kReleaseWait).Do([this] { DropSelected(); }));
+    const rt::Handle<rt::Node> held = *selectedItem;
+    StartSequence(rt::Sequence().Wait(kReleaseWait).Do([this, held] { DropSelected(held); }));
 }
 
-void ItemMover::DropSelected() {
-    if (rt::Node* node = selectedItem->Get()) {
+void ItemMover::DropSelected(rt::Handle<rt::Node> held) {
+    rt::Node* node = selectedItem->Get();
+    // A release that held nothing (a quick tap) must not drop what a press lifted in the 0.05 s since.
+    if (node && node != held.Get()) return;
+    if (node) {
         auto* item = node->GetComponent<Interactable>();
         selectedItem->Reset();
         if (item) {
             item->EndAction();
             item->InteractedWith();
             if (rt::Node* onTap = item->ObjectToTurnOnTap.Get()) onTap->SetActive(false);
-        } else {
-            *stop = false;  // nothing left to settle the drop
         }
     }
+    CameraController::cameraLock.Give(cameraHold_);
     *CameraController::stop = false;
 }
 

@@ -12,8 +12,13 @@
 // a press lifts nothing, so one drop finishes its snap before the next drag starts; a press on a toy
 // in that time is not lost but waits, and lifts the toy under the finger once the drop has settled.
 // The camera's own lock (CameraController::stop) is held from pick-up until just after the release.
+//
+// Several drops can be under way at once (a character let go with things in its hands drops them
+// too): each object holds the drag lock through `dragLock` from its lift, or the start of a drop
+// without a finger, until it has settled, and a press lifts nothing while any hold is left.
 #include <vector>
 
+#include "game/core/lock_holds.hpp"
 #include "runtime/core/math.hpp"
 #include "runtime/core/statics.hpp"
 #include "runtime/render/camera.hpp"
@@ -56,6 +61,8 @@ class ItemMover : public rt::Behaviour {
     static rt::ClassStatic<rt::Vec3> previousPosition;
     /// The drag lock: while set, a press lifts nothing.
     static rt::ClassStatic<bool> stop;
+    /// Who holds the drag lock: every object whose drop has not settled yet.
+    static LockHolds dragLock;
     /// Object world position minus the pointer's world point at pick-up.
     rt::Vec3 offset{};
     rt::Vec3 curScreenPoint{};
@@ -86,10 +93,12 @@ class ItemMover : public rt::Behaviour {
     void ScaleByHeight(rt::Node& node);
     /// The held object's scale: heldScale_ with the pick-up's squash on it while that lasts.
     void ApplyHeldScale(rt::Node& node) const;
-    void DropSelected();
+    /// The end of the release that held `held`: drops it, if it is still the object being dragged.
+    void DropSelected(rt::Handle<rt::Node> held);
     rt::Camera* CameraOrWarn();
 
     std::vector<rt::Collider*> hits_;  // press query results, kept to avoid allocating per press
+    LockHold cameraHold_;              // the camera lock, from a lift until just after its release
     bool warnedNoCamera_ = false;
     rt::Vec3 heldScale_{1, 1, 1};  // the held object's scale apart from the squash
     float squashTime_ = -1;        // seconds into the pick-up's squash; negative when none runs

@@ -26,8 +26,20 @@ void PlayEffectOnSoundManager(const AudioClipPtr& clip, const rt::Component& who
 
 Interactable::~Interactable() = default;
 
+void Interactable::HoldDragLock() {
+    ItemMover::dragLock.Take(dragHold_);
+}
+
 void Interactable::ReleaseDragLock() {
-    *ItemMover::stop = false;
+    ItemMover::dragLock.Release(dragHold_);
+}
+
+void Interactable::OnDisable() {
+    ItemMover::dragLock.Give(dragHold_);
+}
+
+void Interactable::OnDestroy() {
+    ItemMover::dragLock.Give(dragHold_);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -13,7 +13,9 @@
 //
 // The drop contract, for this class and every override: InteractedWith is called with
 // ItemMover::selectedItem already cleared and returns at once, leaving tweens to run; when the object
-// has settled it is parented (or left a root), depth-sorted, and the drag lock ItemMover::stop is free.
+// has settled it is parented (or left a root), depth-sorted, and it has given back its hold on the drag
+// lock ItemMover::stop. An object holds the lock from its lift (or the start of a drop without a
+// finger) until it settles, so drops that run side by side keep the lock until the last one rests.
 //
 // Characters, clothes and tied objects extend this class; the few places where the drop and the drag
 // treat them differently are the virtual hooks at the end of the public section, which do nothing here.
@@ -22,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/lock_holds.hpp"
 #include "runtime/core/event.hpp"
 #include "runtime/core/math.hpp"
 #include "runtime/core/statics.hpp"
@@ -104,6 +107,12 @@ class Interactable : public rt::Behaviour {
     void StopLoopSound();
     /// Puts the object back to its start and releases the drag lock.
     void ResetMe();
+    /// Holds the drag lock for this object until ReleaseDragLock (a lift, a drop under way).
+    void HoldDragLock();
+    /// Gives back this object's hold on the drag lock: the last step of every way a drop settles.
+    void ReleaseDragLock();
+    /// This object's drop (or drag) has not settled yet.
+    bool HoldsDragLock() const { return dragHold_.held; }
 
     // ---- Drop resolution. Virtual in this slot order; overrides keep the contract above.
     virtual void InteractedWith();
@@ -143,6 +152,9 @@ class Interactable : public rt::Behaviour {
 
     void Awake() override;
     void Start() override;
+    /// An object switched off or destroyed half-way through its drop gives its hold back.
+    void OnDisable() override;
+    void OnDestroy() override;
 
     static void Describe(rt::KindBuilder<Interactable>& k);
     // Subclasses describe themselves with k.Base<Interactable>(), which brings these fields along.
@@ -163,9 +175,6 @@ class Interactable : public rt::Behaviour {
     /// The Animator on this object, or null.
     rt::Animator* OwnAnimator() const;
 
-    /// Frees the drag lock (ItemMover::stop): the last step of every way a drop settles.
-    static void ReleaseDragLock();
-
   private:
     /// Where the drop resolution found the area it snaps into.
     enum class SnapFound { AtDropPoint, BelowDropPoint };
@@ -183,6 +192,7 @@ class Interactable : public rt::Behaviour {
     rt::Handle<rt::Node> snapPoint_;
     std::vector<rt::Collider*> dropHits_;
     std::vector<rt::RayHit> dropRays_;
+    LockHold dragHold_;       // this object's hold on the drag lock
 
     // World sorting's working memory, kept between runs so a sort allocates nothing once warm: marks by
     // object slot say which nodes a run has already taken or turned away (no set to build, and the

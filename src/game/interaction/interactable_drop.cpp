@@ -121,13 +121,13 @@ void Interactable::DropIntoOpenArea(PlacingObjectData& area) {
     const rt::Vec3 here = node.Position();
     const rt::Vec3 rest = area.RestingSpotFor(here);
     const float time = std::fabs(here.y - rest.y) > kSettleReach ? kFallTime : kSnapTime;
-    *ItemMover::stop = true;
+    HoldDragLock();
     rt::Handle<Interactable> self(this);
     rt::Handle<PlacingObjectData> a(&area);
     rt::Tween::Move(node, rest, time).OnComplete([self, a] {
-        ReleaseDragLock();
         Interactable* me = self.Get();
         if (!me) return;
+        me->ReleaseDragLock();
         me->ChangeMySortingOrderAccordingToWorld();
         me->ChildOfPAO = true;
         if (PlacingObjectData* area = a.Get())
@@ -156,10 +156,7 @@ void Interactable::SnapOntoPoint(PlacingObjectData& area, int pointIndex, SnapFo
     rt::Tween move = below ? rt::Tween::LocalMove(node, rt::Vec3{}, kSnapTime)
                            : rt::Tween::Move(node, point.Position(), kSnapTime);
     move.OnComplete([self, below] {
-        if (Interactable* me = self.Get())
-            me->FinishSnap(me->snapArea_.Get(), me->snapPoint_.Get(), below);
-        else
-            ReleaseDragLock();
+        if (Interactable* me = self.Get()) me->FinishSnap(me->snapArea_.Get(), me->snapPoint_.Get(), below);
     });
     if (area.isTouchedObjectReset) {
         if (below) rt::Log::Debug("Check 2");
@@ -184,6 +181,7 @@ void Interactable::SnapOntoPoint(PlacingObjectData& area, int pointIndex, SnapFo
 }
 
 void Interactable::InteractedWith() {
+    HoldDragLock();  // until it settles, also when it is dropped without a finger
     rt::Node& node = GetNode();
     auto& physics = rt::PhysicsWorld::Of(GetWorld());
     const rt::Vec3 here = node.Position();
@@ -213,7 +211,7 @@ void Interactable::InteractedWith() {
                     consider(area, -1, std::fabs(here.x - area->GetNode().Position().x));
                     break;
                 }
-                *ItemMover::stop = true;
+                HoldDragLock();
                 int point = FindNearestAvailableChildPointInArea(static_cast<int>(i));
                 if (point < 0) continue;
                 const rt::Node* p = area->arrayOfPoints[static_cast<size_t>(point)].Get();
@@ -262,7 +260,7 @@ void Interactable::InteractedWith() {
                     DropIntoOpenArea(*area);
                     return;
                 }
-                *ItemMover::stop = true;
+                HoldDragLock();
                 int point = FindNearestAvailableChildPointInArea(static_cast<int>(i));
                 if (point < 0) continue;
                 SnapOntoPoint(*area, point, SnapFound::BelowDropPoint);
@@ -324,8 +322,8 @@ void Interactable::DetectNearestGround(bool onGround) {
     }
     rt::Handle<Interactable> self(this);
     rt::Tween::MoveY(node, nearest->Position().y, kFallTime).OnComplete([self] {
-        ReleaseDragLock();
         if (Interactable* me = self.Get()) {
+            me->ReleaseDragLock();
             me->ChangeMySortingOrderAccordingToWorld();
             me->Landed();
         }

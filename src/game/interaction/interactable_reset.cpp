@@ -55,13 +55,14 @@ void Interactable::ResetMe() {
         ChildOfPAO = false;
         isAllowToDrag = true;
         resetting_ = true;
-        InteractedWith();
+        InteractedWith();  // the new drop holds the drag lock until it has snapped back
         resetting_ = false;
-    } else if (isAlreadyOnGround) {
-        ChangeMySortingOrderAccordingToWorld();
-    } else {
-        ChangeMySortingOrderAccordingToPlace(initSortingOrder, "Default");
+        return;
     }
+    if (isAlreadyOnGround)
+        ChangeMySortingOrderAccordingToWorld();
+    else
+        ChangeMySortingOrderAccordingToPlace(initSortingOrder, "Default");
     ReleaseDragLock();
 }
 

@@ -283,6 +283,20 @@ TEST_F(DragTest, AReleaseWithNothingHeldOnlyFreesTheCamera) {
     EXPECT_EQ(ParentName(Cup()), "Room");
 }
 
+TEST_F(DragTest, APressRightAfterAnEmptyTapKeepsWhatItLifted) {
+    // The tap's release waits 0.05 s before it drops what it held (nothing); a press within that time
+    // lifts the cup, and that wait running out must not drop the cup from under the finger.
+    room.Press({-6, 3, 0});
+    room.Release();
+    room.Press(Cup().Position());
+    room.Seconds(0.1);
+    EXPECT_EQ(ItemMover::selectedItem->Get(), &Cup());
+    EXPECT_TRUE(CameraController::cameraLock.IsHeld());
+    room.Release();
+    room.Settle();
+    EXPECT_EQ(ItemMover::selectedItem->Get(), nullptr);
+}
+
 }  // namespace
 }  // namespace game::test
 

@@ -58,8 +58,13 @@ class MonkeyTest : public PlayroomTest {
                 return ::testing::AssertionFailure() << n.Name() << " hangs off its point " << parent->Name();
             return ::testing::AssertionSuccess();
         }
-        for (rt::Node* g : room.world.FindAllWithTag("Ground"))
+        bool floorBelow = false;
+        for (rt::Node* g : room.world.FindAllWithTag("Ground")) {
             if (std::fabs(p.y - g->Position().y) <= 0.2f + 1e-3f) return ::testing::AssertionSuccess();
+            floorBelow = floorBelow || g->Position().y < p.y;
+        }
+        // Without the downward check, let go below every floor line, it stays where it was dropped.
+        if (!it->isCheckDownwards && !floorBelow && parent == nullptr) return ::testing::AssertionSuccess();
         if (rt::NearlyEqual(p, starts[i].first, 1e-3f) && parent == starts[i].second)
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << n.Name() << " rests at " << p.x << ", " << p.y << " under "
