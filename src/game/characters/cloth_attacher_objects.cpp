@@ -37,8 +37,11 @@ ClothAttacherObjects::ClothAttacherObjects(const ClothAttacherObjects& other)
       mySpriteRenderer(other.mySpriteRenderer) {}
 
 void ClothAttacherObjects::Start() {
-    Interactable::Start();
     mySpriteRenderer = GetNode().GetComponent<rt::SpriteRenderer>();
+    // The scene may give the item any garment's picture to start with: its box fits that one (before
+    // the start's depth sorting looks at the box).
+    FitCollider();
+    Interactable::Start();
 }
 
 // ---------------------------------------------------------------------------------------------------
