@@ -78,7 +78,7 @@ void PanTo(Finger& f, float& cam, float to) {
 TEST(Kitchen, StartsWithEveryDoorShutAndEverythingInsideLockedAndNoWarning) {
     const RoomRun r = PlayKitchen("", 240);
     EXPECT_EQ(r.dump["scene"]["name"], "Kitchen");
-    EXPECT_EQ(r.dump["scene"]["index"], 4);
+    EXPECT_EQ(r.dump["scene"]["index"], 5);
     int draggables = 0;
     for (const Json& o : r.dump["objects"])
         for (const Json& k : o["components"]) draggables += k == "Interactable" ? 1 : 0;

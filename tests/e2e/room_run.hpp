@@ -35,13 +35,18 @@ struct Screen {
     float HalfWidth() const { return 5.0f * static_cast<float>(width) / static_cast<float>(height); }
 };
 
-// A finger script in world units, turned into the replay's screen fractions through the camera's x at
-// the time of each event (which the script keeps track of itself).
+// A finger script in world units, turned into the replay's screen fractions through the camera's
+// position at the time of each event (which the script keeps track of itself).
 class Finger {
   public:
     explicit Finger(Screen s) : screen_(s) {}
     Finger& CameraAt(float x) {
         camX_ = x;
+        return *this;
+    }
+    /// The camera's height, when something (the character bar) has moved it down.
+    Finger& CameraHeight(float y) {
+        camY_ = y;
         return *this;
     }
     Finger& Wait(double seconds) {
@@ -63,14 +68,19 @@ class Finger {
     }
     Finger& Move(float x, float y) { return Event("move", x, y); }
     Finger& Up(float x, float y) { return Event("up", x, y); }
+    /// Slides a finger that is down from `from` to `to` in `steps` moves 0.05 s apart.
+    Finger& Slide(float fx, float fy, float tx, float ty, int steps = 6) {
+        for (int i = 1; i <= steps; ++i) {
+            t_ += 0.05;
+            const float k = static_cast<float>(i) / static_cast<float>(steps);
+            Move(fx + (tx - fx) * k, fy + (ty - fy) * k);
+        }
+        return *this;
+    }
     /// Press at `from`, slide to `to` in a few moves over 0.3 s, lift there.
     Finger& Drag(float fx, float fy, float tx, float ty) {
         Down(fx, fy);
-        for (int i = 1; i <= 6; ++i) {
-            t_ += 0.05;
-            const float k = static_cast<float>(i) / 6.0f;
-            Move(fx + (tx - fx) * k, fy + (ty - fy) * k);
-        }
+        Slide(fx, fy, tx, ty);
         t_ += 0.05;
         return Up(tx, ty);
     }
@@ -84,9 +94,9 @@ class Finger {
 
   private:
     float WorldX(float fraction) const { return camX_ + (fraction - 0.5f) * 2.0f * screen_.HalfWidth(); }
-    static float WorldY(float fraction) { return (0.5f - fraction) * 10.0f; }
+    float WorldY(float fraction) const { return camY_ + (0.5f - fraction) * 10.0f; }
     Finger& Event(const char* what, float x, float y) {
-        return Line(what, 0.5f + (x - camX_) / (2.0f * screen_.HalfWidth()), 0.5f - y / 10.0f);
+        return Line(what, 0.5f + (x - camX_) / (2.0f * screen_.HalfWidth()), 0.5f - (y - camY_) / 10.0f);
     }
     Finger& Line(const char* what, float fx, float fy) {
         char line[128];
@@ -97,6 +107,7 @@ class Finger {
 
     Screen screen_;
     float camX_ = 0;
+    float camY_ = 0;
     double t_ = kStart;
     std::ostringstream text_;
 };
@@ -139,6 +150,7 @@ struct RoomRun {
         return Object(name)["sortingLayer"].get<std::string>();
     }
     float CameraX() const { return dump["camera"]["position"][0].get<float>(); }
+    float CameraY() const { return dump["camera"]["position"][1].get<float>(); }
 };
 
 /// Runs `scene` for `frames` frames at 1/60 s with the finger script, and reads the dump. `prefs` is the

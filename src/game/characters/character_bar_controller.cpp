@@ -339,12 +339,10 @@ void CharacterBarController::OnTouchMoved() {
 void CharacterBarController::MakeRoomFor(rt::Node& dragged) {
     if (!dragged.CompareTag("Character") || !BarContains(dragged.Position())) return;
     const int g = FindTheNearestChildPoint(&dragged);
-    int free = -1;
-    for (size_t p = 0; p < arrayOfStandingPoints.size(); ++p)
-        if (rt::Node* pt = arrayOfStandingPoints[p].Get(); pt && pt->ChildCount() == 0) {
-            free = static_cast<int>(p);
-            break;
-        }
+    // The free point nearest the finger: once the point under the finger is free it is that one, and
+    // further moves over it change nothing. (The first free point of the row would send the others
+    // marching on towards it with every move while other points lie free nearer.)
+    const int free = FindTheNearestChild_WithoutParent(&dragged);
     if (free < 0 || g == free) return;
     auto shift = [this](int from, int to) {
         rt::Node* p = arrayOfStandingPoints[static_cast<size_t>(from)].Get();
@@ -354,6 +352,7 @@ void CharacterBarController::MakeRoomFor(rt::Node& dragged) {
         c->SetParent(q);
         rt::Tween::LocalMoveX(c, 0.0f, kShiftTime);
     };
+    // From the free end, so each character moves exactly one place towards the free point.
     if (g < free)
         for (int p = free - 1; p >= g; --p) shift(p, p + 1);
     else

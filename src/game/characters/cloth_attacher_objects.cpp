@@ -1,5 +1,6 @@
 #include "game/characters/cloth_attacher_objects.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -194,6 +195,11 @@ void ClothAttacherObjects::InteractedWith() {
 
     std::vector<rt::Collider*> hits;
     physics.OverlapCircle(here.xy(), r, hits);
+    // A garment let go over a person dresses them, even where the floor line they stand on, or a shelf
+    // behind them, lies under the finger too: the characters among the colliders are looked at first.
+    std::stable_partition(hits.begin(), hits.end(), [this](const rt::Collider* c) {
+        return !targetObjectTag.empty() && c->GetNode().CompareTag(targetObjectTag);
+    });
     for (rt::Collider* c : hits) {
         rt::Node& other = c->GetNode();
         if (!targetObjectTag.empty() && other.CompareTag(targetObjectTag)) {

@@ -217,6 +217,31 @@ TEST_F(NurseryTest, CarriedOverTheBarTheOthersMakeRoomUnderTheFinger) {
     EXPECT_EQ(n.mia->GetNode().Parent(), &n.StandingPoint(1));
 }
 
+TEST_F(NurseryTest, RoomIsMadeTowardsTheNearestFreePointOnly) {
+    // Point 0 free (Leo steps out), Kim on 1, Ola on 2, point 3 free; Mia hovers over point 2. Only Ola,
+    // between the finger and the free point 3, moves; Kim keeps his place, however often the finger moves.
+    Nursery n([](Nursery& s) {
+        s.leo->GetNode().SetParent(s.room.room);
+        s.MakeCharacter("Kim", s.StandingPoint(1).Position(), &s.StandingPoint(1), 2.5f, true);
+        s.MakeCharacter("Ola", s.StandingPoint(2).Position(), &s.StandingPoint(2), 2.5f, true);
+    });
+    n.TapBarButton();
+    rt::Node* kim = n.StandingPoint(1).Child(0);
+    rt::Node* ola = n.StandingPoint(2).Child(0);
+    n.room.Press(Grip(n.mia));
+    // Over to point 2 above the bar, then down onto it.
+    n.room.MoveTo({n.StandingPoint(2).Position().x, -4.5f + 1.2f, 0}, 6);
+    n.room.MoveTo(n.StandingPoint(2).Position() + rt::Vec3{0, 1.2f, 0}, 4);
+    n.room.MoveTo(n.StandingPoint(2).Position() + rt::Vec3{0.3f, 1.2f, 0}, 4);
+    n.room.Seconds(0.3);
+    EXPECT_EQ(kim->Parent(), &n.StandingPoint(1));
+    EXPECT_EQ(ola->Parent(), &n.StandingPoint(3));
+    EXPECT_EQ(n.StandingPoint(2).ChildCount(), 0u);
+    n.room.Release();
+    n.SettleAll();
+    EXPECT_EQ(n.mia->GetNode().Parent(), &n.StandingPoint(2));
+}
+
 TEST_F(NurseryTest, OverAFullBarTheCharacterGoesBackWhereItsDragBegan) {
     Nursery n([](Nursery& s) {
         for (int p = 1; p < 4; ++p)

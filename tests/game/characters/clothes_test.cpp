@@ -58,6 +58,14 @@ INSTANTIATE_TEST_SUITE_P(Tags, SwapTest,
                          ::testing::Values(SwapCase{"Dress", 2, 0, 0}, SwapCase{"Shoes", 0, 1, 0},
                                            SwapCase{"Toy", 0, 0, 2}));
 
+TEST_F(NurseryTest, LetGoOverACharactersFeetItDressesRatherThanLandingOnHerFloorLine) {
+    // At her feet the item also overlaps the floor line she stands on, which the scene made first.
+    Nursery n;
+    DragItemTo(n, n.dress, n.mia->GetNode().Position() + rt::Vec3{0, 0.15f, 0});
+    EXPECT_EQ(n.mia->currentDressNumber, 2);
+    EXPECT_FALSE(log.Contains("Ground Detected"));
+}
+
 TEST_F(NurseryTest, TheSameDropAgainSwapsBack) {
     Nursery n;
     DragItemTo(n, n.dress, Chest(n.mia));

@@ -1,0 +1,218 @@
+// End-to-end: the bedroom played by the built `play` binary through real input: characters out of the
+// bar onto a chair, into the bed and onto the floor, dressing, a book held in a hand, a character put
+// back into the bar where the others make room, and the bar's button moving the camera.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "room_run.hpp"
+
+namespace {
+
+// Where things stand when the room starts (world units). The bar opens by its height, 3.6: the camera
+// goes down to -3.6 and the bar's standing points (x -9.1 + 2.6 i) stand at y -8.1.
+constexpr float kBarDown = -3.6f;
+constexpr float kPointY = -8.1f;
+float PointX(int i) {
+    return -9.1f + 2.6f * static_cast<float>(i);
+}
+// The bar's button, in screen fractions at 1280 x 720 (top-left corner, under the banner strip).
+constexpr float kButtonX = 89.0f / 1280, kButtonY = 165.0f / 720;
+// A finger takes a character by its middle, this far above its feet.
+constexpr float kGrip = 1.2f;
+
+RoomRun PlayBedroom(const std::string& script, int frames, Screen screen = {}) {
+    return PlayScene("Bedroom", script, frames, screen);
+}
+
+const Json& Character(const RoomRun& r, const std::string& name) {
+    static const Json none;
+    for (const Json& c : r.dump["Characters"]["characters"]) {
+        const std::string p = c["path"];
+        if (p.size() >= name.size() && p.compare(p.size() - name.size(), name.size(), name) == 0) return c;
+    }
+    ADD_FAILURE() << "no character " << name << " in the dump";
+    return none;
+}
+
+const Json& Clothes(const RoomRun& r, const std::string& name) {
+    static const Json none;
+    for (const Json& c : r.dump["Characters"]["clothes"]) {
+        const std::string p = c["path"];
+        if (p.size() >= name.size() && p.compare(p.size() - name.size(), name.size(), name) == 0) return c;
+    }
+    ADD_FAILURE() << "no clothes " << name << " in the dump";
+    return none;
+}
+
+/// Opens the bar and waits for it to arrive.
+Finger& OpenBar(Finger& f) {
+    f.TapAt(kButtonX, kButtonY).Wait(1.0);
+    return f.CameraHeight(kBarDown);
+}
+
+/// Carries a character from the bar's point `i` so that its feet end at (x, y).
+Finger& FromBar(Finger& f, int i, float x, float y) {
+    return f.Drag(PointX(i), kPointY + kGrip, x, y + kGrip).Wait(0.8);
+}
+
+void ExpectLocksFree(const RoomRun& r) {
+    const Json& locks = r.dump["Characters"]["locks"];
+    EXPECT_EQ(locks["drag"], false);
+    EXPECT_EQ(locks["dragHolders"], 0);
+    EXPECT_EQ(locks["camera"], false);
+    EXPECT_EQ(locks["cameraHolders"], 0);
+}
+
+TEST(Bedroom, StartsWithTheBarShutAndEveryoneInPlace) {
+    const RoomRun r = PlayBedroom("", 200);
+    EXPECT_EQ(r.dump["scene"]["name"], "Bedroom");
+    EXPECT_EQ(r.dump["scene"]["index"], 4);
+    EXPECT_FLOAT_EQ(r.CameraY(), 0.0f);
+    const Json& bar = r.dump["Characters"]["bar"];
+    EXPECT_EQ(bar["active"], false);
+    EXPECT_EQ(bar["isCharacterPanelOpen"], false);
+    EXPECT_EQ(r.dump["Characters"]["characters"].size(), 6u);
+    for (const char* name : {"Mia", "Leo", "Dad", "Granny"})
+        EXPECT_EQ(Character(r, name)["isInCharacterBar"], true);
+    EXPECT_EQ(Character(r, "Mum")["isInCharacterBar"], false);
+    EXPECT_FLOAT_EQ(Character(r, "Mum")["position"][1].get<float>(), -3.7f);
+    EXPECT_EQ(Character(r, "Baby")["animationState"], "Lie");
+    EXPECT_EQ(Character(r, "Baby")["parent"], "Room/Bed/Back/Point");
+    EXPECT_GE(r.dump["Characters"]["clothes"].size(), 5u);
+    EXPECT_EQ(Clothes(r, "DressHearts")["folded"], true) << "folded on the wardrobe's shelf";
+    EXPECT_EQ(Clothes(r, "DressFlowers")["folded"], false) << "hanging on the coat stand";
+    ExpectLocksFree(r);
+}
+
+TEST(Bedroom, TheButtonOpensTheBarWithTheCameraAndClosesItAgain) {
+    Finger open(Screen{});
+    OpenBar(open);
+    const RoomRun opened = PlayBedroom(open.Text(), FramesFor(open.Time()));
+    EXPECT_NEAR(opened.CameraY(), kBarDown, 1e-3f);
+    EXPECT_EQ(opened.dump["Characters"]["bar"]["isCharacterPanelOpen"], true);
+    EXPECT_NEAR(Character(opened, "Leo")["scale"][0].get<float>(), 1.0f, 1e-3f);
+
+    Finger both(Screen{});
+    OpenBar(both).TapAt(kButtonX, kButtonY).Wait(1.0);
+    const RoomRun closed = PlayBedroom(both.Text(), FramesFor(both.Time()));
+    EXPECT_NEAR(closed.CameraY(), 0.0f, 1e-3f);
+    EXPECT_EQ(closed.dump["Characters"]["bar"]["active"], false);
+    EXPECT_NEAR(Character(closed, "Leo")["scale"][0].get<float>(), 0.1f, 1e-3f);
+    EXPECT_EQ(closed.Plays("button_click.wav"), 2) << "the first closing, at the start, is silent";
+    ExpectLocksFree(closed);
+}
+
+// Out of the bar: onto the chair it sits, into the bed it lies, onto the floor it stands on the line.
+struct PlaceCase {
+    const char* name;
+    int point;  // the bar point it is lifted from
+    const char* who;
+    float x, y;          // where its feet are let go
+    const char* parent;  // where it ends
+    const char* state;
+    float endY;
+};
+void PrintTo(const PlaceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BedroomPlaces : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(BedroomPlaces, ACharacterFromTheBar) {
+    const PlaceCase c = GetParam();
+    Finger f(Screen{});
+    OpenBar(f);
+    FromBar(f, c.point, c.x, c.y);
+    const RoomRun r = PlayBedroom(f.Text(), FramesFor(f.Time()));
+    const Json& who = Character(r, c.who);
+    EXPECT_EQ(who["parent"], c.parent);
+    EXPECT_EQ(who["animationState"], c.state);
+    EXPECT_EQ(who["isInCharacterBar"], false);
+    EXPECT_NEAR(who["position"][1].get<float>(), c.endY, 1e-3f);
+    // The other three still stand in the bar (those it passed over made room as it went).
+    int inBar = 0;
+    for (const Json& p : r.dump["Characters"]["bar"]["points"])
+        if (p.is_string()) {
+            ++inBar;
+            EXPECT_EQ(p.get<std::string>().find(c.who), std::string::npos);
+        }
+    EXPECT_EQ(inBar, 3);
+    ExpectLocksFree(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, BedroomPlaces,
+    ::testing::Values(PlaceCase{"Chair", 3, "Leo", 2.6f, -0.7f, "Room/Chair/Seat/Point", "Sit", -0.7f},
+                      PlaceCase{"Bed", 2, "Mia", -6.0f, -1.15f, "Room/Bed/Front/Point", "Lie", -1.15f},
+                      PlaceCase{"Floor", 4, "Dad", -3.0f, -3.3f, "Room/Floor/FrontLine", "Stand", -3.7f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Bedroom, ADressDroppedOnMumDressesHerAndTheOldOneFallsFolded) {
+    // The dotted dress (garment 3) lies folded on the floor; Mum wears garment 2.
+    Finger f(Screen{});
+    f.Drag(0.9f, -3.3f, -0.6f, -1.6f).Wait(1.0);
+    const RoomRun r = PlayBedroom(f.Text(), FramesFor(f.Time()));
+    EXPECT_EQ(Character(r, "Mum")["currentDressNumber"], 3);
+    const Json& item = Clothes(r, "DressDots");
+    EXPECT_EQ(item["currentIndexHolding"], 2);
+    EXPECT_EQ(item["folded"], true);
+    EXPECT_NEAR(item["position"][1].get<float>(), -2.3f, 1e-3f) << "fell to the floor line behind her";
+    ExpectLocksFree(r);
+}
+
+TEST(Bedroom, ABookInMumsHandTravelsWithHerAndComesOutUnderTheFinger) {
+    // Mum's left hand hangs at about (0.14, -2.21); the book stands on the wall shelf at (7.75, -0.13).
+    const float handX = 0.14f, handY = -2.21f, grab = 0.7f;
+    Finger held(Screen{});
+    held.Drag(7.75f, -0.13f + grab, handX, handY + grab).Wait(0.8);
+    const RoomRun inHand = PlayBedroom(held.Text(), FramesFor(held.Time()));
+    const std::string hand = "Room/Floor/Mum/Rig/Body/ArmL/ForearmL/PlacingObjectForLeftHand";
+    EXPECT_EQ(Character(inHand, "Mum")["hands"][0]["holds"], hand + "/Point/Book");
+
+    // Carried three units to the right, the book comes along in her hand.
+    Finger carried(Screen{});
+    carried.Drag(7.75f, -0.13f + grab, handX, handY + grab).Wait(0.8);
+    carried.Drag(-0.6f, -3.7f + 3.4f, 2.4f, -3.7f + 3.4f)
+        .Wait(0.8);  // by her head: the book covers her middle
+    const RoomRun moved = PlayBedroom(carried.Text(), FramesFor(carried.Time()));
+    EXPECT_EQ(Character(moved, "Mum")["hands"][0]["holds"], hand + "/Point/Book");
+    EXPECT_NEAR(moved.X("Book"), moved.X(hand + "/Point"), 0.05f);
+    EXPECT_NEAR(moved.X("Book"), handX + 3.0f, 0.3f);
+
+    // A press on the held book takes it out of her hand: it follows the finger and lands on the floor.
+    Finger out(Screen{});
+    out.Drag(7.75f, -0.13f + grab, handX, handY + grab).Wait(0.8);
+    out.Drag(handX, handY + grab, handX + 2.5f, -3.0f).Wait(0.8);
+    const RoomRun taken = PlayBedroom(out.Text(), FramesFor(out.Time()));
+    EXPECT_TRUE(Character(taken, "Mum")["hands"][0]["holds"].is_null());
+    EXPECT_NEAR(taken.X("Book"), handX + 2.5f, 0.05f);
+    EXPECT_NEAR(taken.Y("Book"), -3.7f, 0.1f) << "on the front floor line";
+    EXPECT_EQ(taken.Parent("Book"), "Room/Floor");
+    ExpectLocksFree(taken);
+}
+
+TEST(Bedroom, BroughtBackOverTheBarMumGoesInWhereTheFingerIsAndTheOthersShiftAside) {
+    // Points 2 to 5 hold Mia, Leo, Dad and Granny. Mum is carried over point 3 (Leo's): Mia and Leo
+    // each move one place towards the nearest free point, 1, and Mum goes in at point 3.
+    // Points 1 and 6 are the free ones nearest; point 1 is nearer.
+    Finger f(Screen{});
+    OpenBar(f);
+    const float grip = 1.5f, above = -4.5f, inBar = kPointY + 0.4f;
+    f.Down(-0.6f, -3.7f + grip);
+    f.Slide(-0.6f, -3.7f + grip, PointX(3), above + grip, 4);      // over to point 3, above the bar
+    f.Slide(PointX(3), above + grip, PointX(3), inBar + grip, 6);  // and down onto it
+    f.Wait(0.4);                                                   // the others slide aside
+    f.Up(PointX(3), inBar + grip).Wait(0.8);
+    const RoomRun r = PlayBedroom(f.Text(), FramesFor(f.Time()));
+    const Json& points = r.dump["Characters"]["bar"]["points"];
+    EXPECT_EQ(points[1], "Main Camera/CharacterBar/Point1/Mia");
+    EXPECT_EQ(points[2], "Main Camera/CharacterBar/Point2/Leo");
+    EXPECT_EQ(points[3], "Main Camera/CharacterBar/Point3/Mum");
+    EXPECT_EQ(points[4], "Main Camera/CharacterBar/Point4/Dad");
+    EXPECT_EQ(Character(r, "Mum")["isInCharacterBar"], true);
+    EXPECT_EQ(Character(r, "Mum")["animationState"], "Stand");
+    ExpectLocksFree(r);
+}
+
+}  // namespace
