@@ -195,28 +195,23 @@ void CharacterBarController::PanelButtonFunction() {
         ClosePanel();
 }
 
-void CharacterBarController::ScaleUpCharacter() {
-    const float f = CharacterScalingUpFactor;
+void CharacterBarController::ScaleCharacters(float factor, bool handsOn) {
     for (size_t p = 0; p < arrayOfStandingPoints.size(); ++p) {
         CharacterManager* c = CharacterOn(p);
         if (!c) continue;
-        rt::Tween::Scale(c->GetNode(), f, kMoveTime);
-        if (auto* own = c->GetNode().GetComponent<PlacingObjectData>()) own->SetEnabled(true);
+        rt::Tween::Scale(c->GetNode(), factor, kMoveTime);
+        if (auto* own = c->GetNode().GetComponent<PlacingObjectData>()) own->SetEnabled(handsOn);
         for (auto& hand : c->arrayOfHands)
-            if (rt::Node* h = hand.Get()) h->SetActive(true);
+            if (rt::Node* h = hand.Get()) h->SetActive(handsOn);
     }
 }
 
+void CharacterBarController::ScaleUpCharacter() {
+    ScaleCharacters(CharacterScalingUpFactor, true);
+}
+
 void CharacterBarController::ScaleDownCharacter() {
-    const float f = CharacterScalingDownFactor;
-    for (size_t p = 0; p < arrayOfStandingPoints.size(); ++p) {
-        CharacterManager* c = CharacterOn(p);
-        if (!c) continue;
-        rt::Tween::Scale(c->GetNode(), f, kMoveTime);
-        if (auto* own = c->GetNode().GetComponent<PlacingObjectData>()) own->SetEnabled(false);
-        for (auto& hand : c->arrayOfHands)
-            if (rt::Node* h = hand.Get()) h->SetActive(false);
-    }
+    ScaleCharacters(CharacterScalingDownFactor, false);
 }
 
 void CharacterBarController::OpenPanel() {

@@ -108,6 +108,8 @@ class CharacterBarController : public rt::Behaviour {
     void SetPanelRelatedSettings();
     void ScaleUpCharacter();
     void ScaleDownCharacter();
+    /// Tweens the bar's characters to `factor` and switches their hands (and own place) on or off.
+    void ScaleCharacters(float factor, bool handsOn);
     void MakeRoomFor(rt::Node& dragged);
     void TakeCharacter(CharacterManager& character, int point);
     /// The character standing on point `p`, or null.

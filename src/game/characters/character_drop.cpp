@@ -25,9 +25,6 @@ namespace {
 
 constexpr float kDropRadius = 0.15f;
 constexpr float kGroundRadius = 0.1f;
-constexpr float kSnapTime = 0.25f;
-constexpr float kFallTime = 0.5f;
-constexpr float kGroundReach = 100.0f;
 const rt::Vec2 kDown{0, -3};
 
 }  // namespace
@@ -71,7 +68,7 @@ void CharacterManager::SnapCharacter(PlacingObjectData& area, int pointIndex) {
     rt::Handle<CharacterManager> self(this);
     rt::Handle<PlacingObjectData> a(&area);
     rt::Handle<rt::Node> p(&point);
-    rt::Tween::Move(node, point.Position(), kSnapTime).OnComplete([self, a, p] {
+    rt::Tween::Move(node, point.Position(), kSnapSeconds).OnComplete([self, a, p] {
         CharacterManager* me = self.Get();
         if (!me) return;
         PlacingObjectData* placed = a.Get();
@@ -85,6 +82,24 @@ void CharacterManager::SnapCharacter(PlacingObjectData& area, int pointIndex) {
         MyClipOnDisable = area.clipToPlay->name;
     }
     lastInteractedWithObject = &area.GetNode();
+}
+
+void CharacterManager::StandInOpenArea(PlacingObjectData& area, const rt::Node* fallOnto) {
+    rt::Node& node = GetNode();
+    node.SetParent(&area.GetNode());
+    node.SetLocalScale(originalScale);
+    ChangeMySortingOrderAccordingToWorld();
+    lastInteractedWithObject = &area.GetNode();
+    if (!fallOnto) {
+        ReleaseDragLock();
+        return;
+    }
+    // Found below the drop point: it comes down onto the area's height.
+    const rt::Vec3 here = node.Position();
+    rt::Handle<CharacterManager> self(this);
+    rt::Tween::Move(node, rt::Vec3{here.x, fallOnto->Position().y, 0}, kFallSeconds).OnComplete([self] {
+        if (CharacterManager* me = self.Get()) me->ReleaseDragLock();
+    });
 }
 
 void CharacterManager::InteractedWith() {
@@ -117,11 +132,7 @@ void CharacterManager::InteractedWith() {
         for (size_t i = 0; i < arrayOfAreasToCollideWith.size(); ++i) {
             if (arrayOfAreasToCollideWith[i].Get() != c) continue;
             if (area->arrayOfPoints.empty()) {
-                node.SetParent(&area->GetNode());
-                node.SetLocalScale(originalScale);
-                ChangeMySortingOrderAccordingToWorld();
-                ReleaseDragLock();
-                lastInteractedWithObject = &area->GetNode();
+                StandInOpenArea(*area, nullptr);
                 return;
             }
             HoldDragLock();
@@ -159,15 +170,7 @@ void CharacterManager::InteractedWith() {
         for (size_t i = 0; i < arrayOfAreasToCollideWith.size(); ++i) {
             if (arrayOfAreasToCollideWith[i].Get() != c) continue;
             if (area->arrayOfPoints.empty()) {
-                node.SetParent(&area->GetNode());
-                node.SetLocalScale(originalScale);
-                ChangeMySortingOrderAccordingToWorld();
-                rt::Handle<CharacterManager> self(this);
-                rt::Tween::Move(node, rt::Vec3{here.x, c->GetNode().Position().y, 0}, kFallTime)
-                    .OnComplete([self] {
-                        if (CharacterManager* me = self.Get()) me->ReleaseDragLock();
-                    });
-                lastInteractedWithObject = &area->GetNode();
+                StandInOpenArea(*area, &c->GetNode());
                 return;
             }
             HoldDragLock();
@@ -203,20 +206,7 @@ void CharacterManager::DetectNearestGroundForCharacter(bool onGround) {
         DetectNearestGroundForCharacter(false);
         return;
     }
-    std::vector<rt::RayHit> below;
-    const rt::Vec3 here = node.Position();
-    physics.Raycast(here.xy(), kDown, below);
-    float best = kGroundReach;
-    rt::Node* nearest = nullptr;
-    for (const rt::RayHit& hit : below) {
-        rt::Node& g = hit.collider->GetNode();
-        if (!g.CompareTag("Ground")) continue;
-        const float d = rt::Distance(here, g.Position());
-        if (d < best) {
-            best = d;
-            nearest = &g;
-        }
-    }
+    rt::Node* nearest = NearestGroundBelow();
     if (!nearest) {
         ResetMyCharacter();
         return;
@@ -224,7 +214,7 @@ void CharacterManager::DetectNearestGroundForCharacter(bool onGround) {
     EnableInnerAreas();
     rt::Handle<CharacterManager> self(this);
     rt::Handle<rt::Node> floor(nearest);
-    rt::Tween::MoveY(node, nearest->Position().y, kFallTime).OnComplete([self, floor] {
+    rt::Tween::MoveY(node, nearest->Position().y, kFallSeconds).OnComplete([self, floor] {
         CharacterManager* me = self.Get();
         if (!me) return;
         if (rt::Node* f = floor.Get()) me->GetNode().SetParent(f);

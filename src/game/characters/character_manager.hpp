@@ -98,6 +98,8 @@ class CharacterManager : public Interactable {
   private:
     // The character drop's parts (character_drop.cpp).
     void SnapCharacter(PlacingObjectData& area, int pointIndex);
+    /// Stands in an area without points, at once or (`fallOnto`, found below) coming down onto it.
+    void StandInOpenArea(PlacingObjectData& area, const rt::Node* fallOnto);
     void LetGoOfHandItems();
     void DisableInnerAreas();
     void DetectNearestGroundForCharacter(bool onGround);

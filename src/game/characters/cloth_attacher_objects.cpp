@@ -21,10 +21,9 @@ namespace game {
 
 namespace {
 constexpr float kGroundRadius = 0.1f;
-constexpr float kSnapTime = 0.25f;
-constexpr float kFallTime = 0.5f;
+constexpr float kSnapTime = Interactable::kSnapSeconds;
+constexpr float kFallTime = Interactable::kFallSeconds;
 constexpr float kGrowBackTime = 1.0f;
-constexpr float kGroundReach = 100.0f;
 const rt::Vec2 kDown{0, -3};
 }  // namespace
 
@@ -281,19 +280,7 @@ void ClothAttacherObjects::DetectNearestGround(bool onGround) {
         DetectNearestGround(false);
         return;
     }
-    std::vector<rt::RayHit> below;
-    const rt::Vec3 here = node.Position();
-    physics.Raycast(here.xy(), kDown, below);
-    float best = kGroundReach;
-    rt::Node* nearest = nullptr;
-    for (const rt::RayHit& hit : below) {
-        rt::Node& g = hit.collider->GetNode();
-        if (!g.CompareTag("Ground")) continue;
-        if (const float d = rt::Distance(here, g.Position()); d < best) {
-            best = d;
-            nearest = &g;
-        }
-    }
+    rt::Node* nearest = NearestGroundBelow();
     Fold();
     if (!nearest) {
         // Nothing to fall onto (a swap above empty space): it stays where it is, folded, in its depth

@@ -115,6 +115,11 @@ class Interactable : public rt::Behaviour {
     bool HoldsDragLock() const { return dragHold_.held; }
 
     // ---- Drop resolution. Virtual in this slot order; overrides keep the contract above.
+    /// How long a snap onto a point and a fall onto a floor line take, for every kind of drop, and how
+    /// far below a floor line may be found.
+    static constexpr float kSnapSeconds = 0.25f;
+    static constexpr float kFallSeconds = 0.5f;
+    static constexpr float kGroundReach = 100.0f;
     virtual void InteractedWith();
     virtual void DetectNearestGround(bool onGround);
     /// For the area of entry `Index` of arrayOfAreasToCollideWith: the snap point to use, or -1.
@@ -174,6 +179,8 @@ class Interactable : public rt::Behaviour {
     static void PlayState(rt::Animator* animator, const std::shared_ptr<rt::AnimationClip>& clip);
     /// The Animator on this object, or null.
     rt::Animator* OwnAnimator() const;
+    /// The floor line straight below the object whose node is nearest it, within 100 units; or null.
+    rt::Node* NearestGroundBelow();
 
   private:
     /// Where the drop resolution found the area it snaps into.

@@ -21,9 +21,8 @@ namespace game {
 namespace {
 
 constexpr float kDropRadius = 0.1f;
-constexpr float kSnapTime = 0.25f;
-constexpr float kFallTime = 0.5f;
-constexpr float kGroundReach = 100.0f;
+constexpr float kSnapTime = Interactable::kSnapSeconds;
+constexpr float kFallTime = Interactable::kFallSeconds;
 // An open-area drop let go within this height of the surface settles in a snap's time; from higher up
 // it falls.
 constexpr float kSettleReach = 0.7f;
@@ -136,6 +135,25 @@ void Interactable::DropIntoOpenArea(PlacingObjectData& area) {
     });
     PlayState(OwnAnimator(), animationToTrigger);
     lastInteractedWithObject = &area.GetNode();
+}
+
+rt::Node* Interactable::NearestGroundBelow() {
+    const rt::Vec3 here = GetNode().Position();
+    std::vector<rt::RayHit>& below = dropRays_;  // kept on the object: a drop allocates nothing
+    rt::PhysicsWorld::Of(GetWorld()).Raycast(here.xy(), kDown, below);  // unlimited, default layers
+    // The nearest by straight-line distance to the line's own node; the first of equal ones; nothing
+    // 100 units away or more.
+    float best = kGroundReach;
+    rt::Node* nearest = nullptr;
+    for (const rt::RayHit& hit : below) {
+        rt::Node& g = hit.collider->GetNode();
+        if (!g.CompareTag("Ground")) continue;
+        if (const float d = rt::Distance(here, g.Position()); d < best) {
+            best = d;
+            nearest = &g;
+        }
+    }
+    return nearest;
 }
 
 void Interactable::Landed() {
@@ -296,20 +314,7 @@ void Interactable::DetectNearestGround(bool onGround) {
         DetectNearestGround(false);
         return;
     }
-    std::vector<rt::RayHit>& below = dropRays_;
-    const rt::Vec3 here = node.Position();
-    physics.Raycast(here.xy(), kDown, below);  // unlimited, the layers queries see by default
-    float best = kGroundReach;
-    rt::Node* nearest = nullptr;
-    for (const rt::RayHit& hit : below) {
-        rt::Node& g = hit.collider->GetNode();
-        if (!g.CompareTag("Ground")) continue;
-        float d = rt::Distance(here, g.Position());
-        if (d < best) {
-            best = d;
-            nearest = &g;
-        }
-    }
+    rt::Node* nearest = NearestGroundBelow();
     if (!nearest) {
         // No floor line to land on: stay where dropped, in its depth among neighbours, and let the
         // next drag start.

@@ -66,8 +66,9 @@ class BedroomMonkeyTest : public PlayroomTest {
                 }
             const int number = list == &c.arrayOfDress ? c.currentDressNumber : c.currentShoesNumber;
             if (worn != 1 || at != number)
-                return ::testing::AssertionFailure() << c.GetNode().Name() << " wears " << worn << " of a kind, "
-                                                     << "number " << number;
+                return ::testing::AssertionFailure()
+                       << c.GetNode().Name() << " wears " << worn << " of a kind, "
+                       << "number " << number;
         }
         return ::testing::AssertionSuccess();
     }
@@ -88,10 +89,13 @@ class BedroomMonkeyTest : public PlayroomTest {
         // Still in the room where a finger can find it: its box overlaps the background (32 x 10).
         const rt::Bounds box = n.GetComponent<rt::BoxCollider>()->Bounds();
         if (box.empty || box.max.x < -16 || box.min.x > 16 || box.max.y < -5 || box.min.y > 5)
-            return ::testing::AssertionFailure() << n.Name() << " is outside the room at " << p.x << ", " << p.y;
-        auto* pointOf = parent && parent->Parent() ? parent->Parent()->GetComponent<PlacingObjectData>() : nullptr;
+            return ::testing::AssertionFailure()
+                   << n.Name() << " is outside the room at " << p.x << ", " << p.y;
+        auto* pointOf =
+            parent && parent->Parent() ? parent->Parent()->GetComponent<PlacingObjectData>() : nullptr;
         if (pointOf) {
-            if (!it->ChildOfPAO) return ::testing::AssertionFailure() << n.Name() << " on a point without ChildOfPAO";
+            if (!it->ChildOfPAO)
+                return ::testing::AssertionFailure() << n.Name() << " on a point without ChildOfPAO";
             if (!rt::NearlyEqual(n.LocalPosition(), rt::Vec3{}, 0.05f))
                 return ::testing::AssertionFailure() << n.Name() << " hangs off its point " << parent->Path();
             return ::testing::AssertionSuccess();
@@ -128,7 +132,8 @@ TEST_F(BedroomMonkeyTest, TwentyThousandRandomEventsLeaveEveryoneDressedAndEvery
                 if (roll < 55) {
                     // Mostly at something: a character's middle or an item.
                     rt::Node& target =
-                        things[static_cast<size_t>(monkey.Range(0, static_cast<int>(things.size())))]->GetNode();
+                        things[static_cast<size_t>(monkey.Range(0, static_cast<int>(things.size())))]
+                            ->GetNode();
                     const bool person = target.GetComponent<CharacterManager>() != nullptr;
                     at = room.Screen(target.Position() + rt::Vec3{0, person ? 1.2f : 0.3f, 0}) +
                          rt::Vec2{monkey.Range(-10.0f, 10.0f), monkey.Range(-10.0f, 10.0f)};
@@ -142,7 +147,8 @@ TEST_F(BedroomMonkeyTest, TwentyThousandRandomEventsLeaveEveryoneDressedAndEvery
             room.pointer = room.pointer + rt::Vec2{monkey.Range(-90.0f, 90.0f), monkey.Range(-60.0f, 60.0f)};
             room.input->InjectPointer(Playroom::Action::Move, room.pointer);
         } else {
-            room.input->InjectPointer(roll < 97 ? Playroom::Action::Up : Playroom::Action::Cancel, room.pointer);
+            room.input->InjectPointer(roll < 97 ? Playroom::Action::Up : Playroom::Action::Cancel,
+                                      room.pointer);
             down = false;
         }
         room.Frames(1 + (roll % 7 == 0 ? monkey.Range(0, 12) : 0));
