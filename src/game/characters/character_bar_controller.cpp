@@ -406,12 +406,15 @@ void CharacterBarController::TakeCharacter(CharacterManager& character, int poin
     if (auto* own = node.GetComponent<rt::Collider>()) own->SetEnabled(true);
 }
 
-int CharacterBarController::FindTheNearestChildPoint(rt::Node* objectDragged) const {
-    if (!objectDragged || arrayOfStandingPoints.empty()) return 0;
-    const rt::Vec3 at = objectDragged->Position();
+int CharacterBarController::NearestPoint(const rt::Node& objectDragged, bool freeOnly) const {
+    // The first point is the best to begin with; a later one takes over only when strictly nearer. A
+    // point holding a character scores 100 when only free points count.
+    const rt::Vec3 at = objectDragged.Position();
     auto score = [&](size_t p) {
         rt::Node* pt = arrayOfStandingPoints[p].Get();
-        return pt ? rt::Distance(at, pt->Position()) : std::numeric_limits<float>::infinity();
+        if (!pt) return std::numeric_limits<float>::infinity();
+        if (freeOnly && pt->ChildCount() > 0) return kTakenScore;
+        return rt::Distance(at, pt->Position());
     };
     int best = 0;
     float lowest = score(0);
@@ -423,27 +426,16 @@ int CharacterBarController::FindTheNearestChildPoint(rt::Node* objectDragged) co
     return best;
 }
 
+int CharacterBarController::FindTheNearestChildPoint(rt::Node* objectDragged) const {
+    if (!objectDragged || arrayOfStandingPoints.empty()) return 0;
+    return NearestPoint(*objectDragged, false);
+}
+
 int CharacterBarController::FindTheNearestChild_WithoutParent(rt::Node* objectDragged) const {
     if (!objectDragged) return -1;
-    auto isFree = [&](size_t p) {
-        rt::Node* pt = arrayOfStandingPoints[p].Get();
-        return pt && pt->ChildCount() == 0;
-    };
     bool anyFree = false;
-    for (size_t p = 0; p < arrayOfStandingPoints.size(); ++p) anyFree = anyFree || isFree(p);
-    if (!anyFree) return -1;
-    const rt::Vec3 at = objectDragged->Position();
-    auto score = [&](size_t p) {
-        return isFree(p) ? rt::Distance(at, arrayOfStandingPoints[p]->Position()) : kTakenScore;
-    };
-    int best = 0;
-    float lowest = score(0);
-    for (size_t p = 1; p < arrayOfStandingPoints.size(); ++p)
-        if (const float s = score(p); s < lowest) {
-            lowest = s;
-            best = static_cast<int>(p);
-        }
-    return best;
+    for (const auto& pt : arrayOfStandingPoints) anyFree = anyFree || (pt.Get() && pt->ChildCount() == 0);
+    return anyFree ? NearestPoint(*objectDragged, true) : -1;
 }
 
 void CharacterBarController::Describe(rt::KindBuilder<CharacterBarController>& k) {

@@ -112,6 +112,8 @@ class CharacterBarController : public rt::Behaviour {
     void ScaleCharacters(float factor, bool handsOn);
     void MakeRoomFor(rt::Node& dragged);
     void TakeCharacter(CharacterManager& character, int point);
+    /// The standing point nearest `objectDragged` (only free ones when `freeOnly`); needs points.
+    int NearestPoint(const rt::Node& objectDragged, bool freeOnly) const;
     /// The character standing on point `p`, or null.
     CharacterManager* CharacterOn(size_t p) const;
     bool BarContains(rt::Vec3 world) const;
