@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "room_run.hpp"
 
@@ -214,5 +215,23 @@ TEST(Bedroom, BroughtBackOverTheBarMumGoesInWhereTheFingerIsAndTheOthersShiftAsi
     EXPECT_EQ(Character(r, "Mum")["animationState"], "Stand");
     ExpectLocksFree(r);
 }
+
+// Nothing to drag or drop lies under the settings button, wherever the camera rests on a phone, a
+// wide phone with a notch or a tablet.
+class BedroomUi : public ::testing::TestWithParam<UiCase> {};
+
+TEST_P(BedroomUi, NoTargetLiesUnderTheSettingsButton) {
+    const UiCase c = GetParam();
+    const std::string extra = c.safeArea.empty() ? "" : "--safe-area " + c.safeArea;
+    const RoomRun r =
+        PlayScene("Bedroom", ToRestingSpot(c), FramesFor(kStart + 0.5, 0.5), c.screen, "", extra);
+    int checked = 0;
+    EXPECT_EQ(UnderTheSettingsButton(r, c.screen, checked), std::vector<std::string>{})
+        << "these lie under it";
+    EXPECT_GE(checked, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BedroomUi, ::testing::ValuesIn(RestingSpots()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -234,7 +234,7 @@ inline std::vector<std::string> UnderTheSettingsButton(const RoomRun& r, Screen 
     for (const Json& o : r.dump["objects"]) {
         bool target = false;
         for (const Json& k : o["components"])
-            target = target || k == "PlacingObjectData" || k == "Interactable";
+            target = target || k == "PlacingObjectData" || k == "Interactable" || k == "ClothAttacherObjects";
         if (!target || !o["bounds"].is_array()) continue;
         ++checked;
         const Json& b = o["bounds"];

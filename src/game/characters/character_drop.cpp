@@ -150,6 +150,7 @@ void CharacterManager::InteractedWith() {
         ChangeMySortingOrderAccordingToWorld();
         EnableInnerAreas();
         ReleaseDragLock();
+        Landed();
         return;
     }
 
@@ -201,6 +202,7 @@ void CharacterManager::DetectNearestGroundForCharacter(bool onGround) {
             node.SetParent(&c->GetNode());
             ChangeMySortingOrderAccordingToWorld();
             ReleaseDragLock();
+            Landed();
             return;
         }
         DetectNearestGroundForCharacter(false);
@@ -220,6 +222,7 @@ void CharacterManager::DetectNearestGroundForCharacter(bool onGround) {
         if (rt::Node* f = floor.Get()) me->GetNode().SetParent(f);
         me->ChangeMySortingOrderAccordingToWorld();
         me->ReleaseDragLock();
+        me->Landed();
     });
 }
 

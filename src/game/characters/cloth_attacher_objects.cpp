@@ -231,6 +231,7 @@ void ClothAttacherObjects::InteractedWith() {
             HideFirstChild();
             ChangeMySortingOrderAccordingToWorld();
             ReleaseDragLock();
+            Landed();
             return;
         }
     }
@@ -275,6 +276,7 @@ void ClothAttacherObjects::DetectNearestGround(bool onGround) {
                 Fold();
                 ChangeMySortingOrderAccordingToWorld();
                 ReleaseDragLock();
+                Landed();
                 return;
             }
         DetectNearestGround(false);
@@ -294,6 +296,7 @@ void ClothAttacherObjects::DetectNearestGround(bool onGround) {
         if (ClothAttacherObjects* me = self.Get()) {
             me->ChangeMySortingOrderAccordingToWorld();
             me->ReleaseDragLock();
+            me->Landed();
         }
     });
 }

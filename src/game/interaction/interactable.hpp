@@ -181,14 +181,14 @@ class Interactable : public rt::Behaviour {
     rt::Animator* OwnAnimator() const;
     /// The floor line straight below the object whose node is nearest it, within 100 units; or null.
     rt::Node* NearestGroundBelow();
+    /// Come to rest on a floor line: the object's own placed sound.
+    void Landed();
 
   private:
     /// Where the drop resolution found the area it snaps into.
     enum class SnapFound { AtDropPoint, BelowDropPoint };
     /// Into an area without points: it settles, or falls, to the area's resting spot under it.
     void DropIntoOpenArea(PlacingObjectData& area);
-    /// Come to rest on a floor line: the object's own placed sound.
-    void Landed();
     /// Snaps onto point `pointIndex` of `area`: setup, the move there, and what the area does next.
     void SnapOntoPoint(PlacingObjectData& area, int pointIndex, SnapFound found);
     bool resetting_ = false;  // a reset is dropping the object anew at its start spot
