@@ -2,6 +2,8 @@
 // Playing a room from outside: the built `play` binary runs headless with a finger replayed from a
 // script written in world units, and the scene is read back from its --dump. Every run also checks
 // that the log stayed free of warnings and errors. Shared by the rooms' end-to-end tests.
+//
+// Runs step at a fixed frame time and follow the rule in play_run.hpp: no sleeps, no padded frames.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>

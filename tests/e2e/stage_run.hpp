@@ -5,6 +5,8 @@
 //
 // Runs are made at 640x360: the same 16:9 layout as 1280x720 (the UI keeps the screen's height), at a
 // quarter of the pixels to draw.
+//
+// Runs step at a fixed frame time and follow the rule in play_run.hpp: no sleeps, no padded frames.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -28,6 +28,7 @@
 #include "game/interaction/interactable.hpp"
 #include "game/interaction/placing_object_data.hpp"
 #include "game/interaction/sound_manager.hpp"
+#include "runtime/anim/animation_clip.hpp"
 #include "runtime/audio/audio_clip.hpp"
 #include "runtime/audio/audio_source.hpp"
 #include "runtime/audio/recording_backend.hpp"
@@ -100,6 +101,14 @@ class Playroom {
     int Plays(const std::string& clip) const { return recording->PlayCount(clip); }
     static std::shared_ptr<rt::AudioClip> Clip(const std::string& name, float seconds = 0.3f) {
         return rt::AudioClip::Placeholder(name, seconds);
+    }
+    /// A looping one-second animation clip named `name` (an animator state of that name).
+    static std::shared_ptr<rt::AnimationClip> Animation(const std::string& name) {
+        auto c = std::make_shared<rt::AnimationClip>();
+        c->name = name;
+        c->length = 1;
+        c->loop = true;
+        return c;
     }
 
     rt::World world;

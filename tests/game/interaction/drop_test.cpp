@@ -12,14 +12,6 @@
 namespace game::test {
 namespace {
 
-std::shared_ptr<rt::AnimationClip> Clip(const std::string& name) {
-    auto c = std::make_shared<rt::AnimationClip>();
-    c->name = name;
-    c->length = 1;
-    c->loop = true;
-    return c;
-}
-
 class DropTest : public PlayroomTest {
   protected:
     rt::Node& Cup() { return room.cup->GetNode(); }
@@ -263,8 +255,8 @@ TEST_F(DropTest, AnAreaBelowTheDropWithPointsTakesItOnItsNearestPoint) {
 TEST_F(DropTest, TheAreasClipPlaysOnTheObjectOrOnTheAreasOwner) {
     // The object's own animator.
     auto* cupAnimator = Cup().AddComponent<rt::Animator>();
-    cupAnimator->clips = {Clip("Idle"), Clip("Sit")};
-    room.tableArea->clipToPlay = Clip("Sit");
+    cupAnimator->clips = {Playroom::Animation("Idle"), Playroom::Animation("Sit")};
+    room.tableArea->clipToPlay = Playroom::Animation("Sit");
     room.mover->isScalingEffectUse = false;
     DragCup({-4, -1.2f, 0});
     EXPECT_EQ(cupAnimator->CurrentState(), "Sit");
@@ -273,13 +265,13 @@ TEST_F(DropTest, TheAreasClipPlaysOnTheObjectOrOnTheAreasOwner) {
     room.Hold();
     Interactable* sofa = room.MakeItem("Sofa", {-8, 3, 0}, 1, 1, 1, room.room);
     auto* sofaAnimator = sofa->GetNode().AddComponent<rt::Animator>();
-    sofaAnimator->clips = {Clip("Empty"), Clip("Sat")};
+    sofaAnimator->clips = {Playroom::Animation("Empty"), Playroom::Animation("Sat")};
     room.Wake();
     room.Frame();
     room.shelfArea->isTouchedObjectReset = false;
     room.shelfArea->UseAnimattorOfParent = true;
     room.shelfArea->MyParent = sofaAnimator;
-    room.shelfArea->clipToPlay = Clip("Sat");
+    room.shelfArea->clipToPlay = Playroom::Animation("Sat");
     room.Drag(Ball().Position(), {4.6f, 1, 0});
     EXPECT_EQ(ParentName(Ball()), "Shelf_P0");
     EXPECT_EQ(sofaAnimator->CurrentState(), "Sat");
@@ -296,8 +288,8 @@ TEST_F(DropTest, TheAreasClipPlaysOnTheObjectOrOnTheAreasOwner) {
 
 TEST_F(DropTest, TheObjectsOwnDropAnimationPlaysOnTheAreaAndTheDragLockIsStillReleased) {
     auto* tableAnimator = room.tableArea->GetNode().AddComponent<rt::Animator>();
-    tableAnimator->clips = {Clip("Still"), Clip("Wobble")};
-    room.cup->animationToTrigger = Clip("Wobble");
+    tableAnimator->clips = {Playroom::Animation("Still"), Playroom::Animation("Wobble")};
+    room.cup->animationToTrigger = Playroom::Animation("Wobble");
     room.tableArea->SetMeAfterPlacing = true;
     std::vector<std::string> placed;
     room.tableArea->OnObjectPlaced.Add([&](rt::Node* p) { placed.push_back(p->Name()); });
@@ -314,8 +306,8 @@ TEST_F(DropTest, TheObjectsOwnDropAnimationPlaysOnTheAreaAndTheDragLockIsStillRe
 
 TEST_F(DropTest, TheObjectsDropAnimationPlaysWhenAnAreaWithoutPointsTakesIt) {
     auto* cupAnimator = Cup().AddComponent<rt::Animator>();
-    cupAnimator->clips = {Clip("Idle"), Clip("Settle")};
-    room.cup->animationToTrigger = Clip("Settle");
+    cupAnimator->clips = {Playroom::Animation("Idle"), Playroom::Animation("Settle")};
+    room.cup->animationToTrigger = Playroom::Animation("Settle");
     room.mover->isScalingEffectUse = false;
     DragCup({2.2f, -1.2f, 0});
     EXPECT_EQ(cupAnimator->CurrentState(), "Settle");

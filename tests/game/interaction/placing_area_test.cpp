@@ -12,14 +12,6 @@
 namespace game::test {
 namespace {
 
-std::shared_ptr<rt::AnimationClip> Clip(const std::string& name) {
-    auto c = std::make_shared<rt::AnimationClip>();
-    c->name = name;
-    c->length = 1;
-    c->loop = true;
-    return c;
-}
-
 class PlacingAreaTest : public PlayroomTest {
   protected:
     Playroom room;
@@ -83,11 +75,11 @@ TEST_F(PlacingAreaTest, AnOwnerSentIntoItsClipByAnObjectAtTheStartStaysUntilADro
     rt::Node* sofaNode = room.world.CreateNode("Sofa", room.room);
     sofaNode->SetPosition({-7, 2, 0});
     sofa = sofaNode->AddComponent<rt::Animator>();
-    sofa->clips = {Clip("Empty"), Clip("Sat")};
+    sofa->clips = {Playroom::Animation("Empty"), Playroom::Animation("Sat")};
     seat = room.MakeArea("Seat", {-7, 2, 0}, {1, 1}, {0}, sofaNode);
     seat->UseAnimattorOfParent = true;
     seat->MyParent = sofa;
-    seat->clipToPlay = Clip("Sat");
+    seat->clipToPlay = Playroom::Animation("Sat");
     cushion = room.MakeItem("Cushion", {-7, 2, 0}, 0.5f, 0.5f, 3, seat->GetNode().Child(0));
     cushion->ChildOfPAO = true;
     cushion->arrayOfAreasToCollideWith = {seat->GetNode().GetComponent<rt::Collider>()};
@@ -116,7 +108,7 @@ class InstrumentTest : public PlayroomTest {
         : room([this](Playroom& r) {
               rt::Node* kid = r.world.CreateNode("Kid", r.room);
               animator = kid->AddComponent<rt::Animator>();
-              animator->clips = {Clip("Ideal Position"), Clip("PlayGuitar"), Clip("PlayBaja")};
+              animator->clips = {Playroom::Animation("Ideal Position"), Playroom::Animation("PlayGuitar"), Playroom::Animation("PlayBaja")};
               rt::Node* stage = r.world.CreateNode("Stage", r.room);
               holder = r.world.CreateNode("Holder", stage);
               auto* h = stage->AddComponent<PlacingObjectDataEventHandler>();
