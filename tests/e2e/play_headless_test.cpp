@@ -72,6 +72,10 @@ public:
         const float ppu = static_cast<float>(surface_->h) / 10.0f;
         const int px = static_cast<int>(static_cast<float>(surface_->w) * 0.5f + x * ppu);
         const int py = static_cast<int>(static_cast<float>(surface_->h) * 0.5f - y * ppu);
+        return At(px, py);
+    }
+    /// The pixel `px` from the left and `py` from the top.
+    SDL_Color At(int px, int py) const {
         SDL_Color c{};
         const auto* row = static_cast<const Uint8*>(surface_->pixels) + py * surface_->pitch;
         SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[px], surface_->format, &c.r, &c.g, &c.b, &c.a);
@@ -172,6 +176,24 @@ TEST(PlayPictureCache, ASecondRunReadsWhatTheFirstKeptAndShowsTheSame) {
     std::filesystem::remove_all(dir);
     for (const char* tag : {"first", "second", "damaged", "off"}) std::remove((dir + "_" + tag + ".png").c_str());
     std::remove((dir + "_prefs.txt").c_str());
+}
+
+// The game is landscape only: a portrait window shows it in a 16:9 band across the middle, black
+// above and below.
+TEST(PlayHeadless, APortraitWindowShowsTheGameInABandWithBlackBars) {
+    const std::string shot = ::testing::TempDir() + "play_portrait_" + std::to_string(::getpid()) + ".png";
+    const PlayRun r =
+        Play("--headless --scene LivingRoom --frames 5 --size 540x960 --screenshot '" + shot + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    Shot s(shot);
+    std::remove(shot.c_str());
+    ASSERT_TRUE(s.Loaded());
+    ASSERT_EQ(s.Width(), 540);
+    ASSERT_EQ(s.Height(), 960);
+    auto black = [](SDL_Color c) { return c.r == 0 && c.g == 0 && c.b == 0; };
+    const int band = 304, top = (960 - band) / 2;  // 540 x 9/16, centred
+    for (int y : {0, top - 2, top + band + 1, 959}) EXPECT_TRUE(black(s.At(270, y))) << "row " << y;
+    for (int y : {top + 2, top + band / 2, top + band - 3}) EXPECT_FALSE(black(s.At(270, y))) << "row " << y;
 }
 
 TEST(PlayCommandLine, BadArgumentSaysWhatIsWrongAndExitsWithTwo) {

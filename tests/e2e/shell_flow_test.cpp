@@ -31,7 +31,7 @@ struct At {
 constexpr At kAllow{0.3828, 0.7083}, kNoThanks{0.6172, 0.7083}, kPlay{0.5, 0.7083}, kRoomCard{0.1797, 0.5417},
     kSettings{0.9305, 0.2292}, kMusic{0.3047, 0.3611}, kSound{0.5, 0.3611}, kVibration{0.6953, 0.3611},
     kPanelClose{0.7898, 0.2486}, kQuitYes{0.375, 0.625}, kSelectionBack{0.0695, 0.2292},
-    kPanelRate{0.7461, 0.6528}, kMenuRate{0.0695, 0.8764}, kGateClose{0.7742, 0.2486}, kBanner{0.5, 0.04};
+    kPanelRate{0.7461, 0.6528}, kMenuRate{0.0695, 0.2292}, kGateClose{0.7742, 0.2486}, kBanner{0.5, 0.04};
 
 // The parental gate's digit keys, left to right.
 constexpr At kGateKey[4] = {{0.2773, 0.6319}, {0.4258, 0.6319}, {0.5742, 0.6319}, {0.7227, 0.6319}};
@@ -379,6 +379,149 @@ TEST_F(ShellE2e, TheRateButtonsLinkWaitsForTheRightAnswer) {
     PlayRun again = Play(toGate + Tap(3.2, kGateClose) + Tap(3.8, kMenuRate), 260);
     EXPECT_TRUE(again.Shell()["gate"]["open"].get<bool>());
     EXPECT_NE(again.Shell()["gate"]["asked"], asked) << "every opening asks anew";
+}
+
+// ---- Screen shapes: at 4:3, 16:10 and 20:9 every screen is clean (the menu, its privacy step, the
+// selection and the settings panel), and a portrait window shows the landscape game letterboxed.
+
+struct Box {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // screen pixels, from the bottom-left
+    bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool Within(float w, float h) const {
+        return x0 >= -0.5f && y0 >= -0.5f && x1 <= w + 0.5f && y1 <= h + 0.5f;
+    }
+};
+
+struct Shape {
+    const char* name;
+    int w, h;
+};
+void PrintTo(const Shape& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShellShapes : public ShellE2e, public ::testing::WithParamInterface<Shape> {
+  protected:
+    std::string Size() const {
+        return "--size " + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h);
+    }
+    /// A family that has been here before: no privacy step.
+    void Returning() {
+        std::ofstream(prefs)
+            << "playhouse-prefs 1 keys=6\nConsentSet=1\nIsFirstTime=1\nMusic=1\nPolicyOff=100\n"
+               "Volume=1\nvibration=1\n";
+    }
+    static Box Ui(const PlayRun& r, const std::string& path) {
+        const Json* o = r.Object(path);
+        EXPECT_TRUE(o && (*o)["screenRect"].is_array()) << path << " is not shown";
+        if (!o || !(*o)["screenRect"].is_array()) return {};
+        const Json& q = (*o)["screenRect"];
+        const float x = q[0].get<float>(), y = q[1].get<float>();
+        return {x, y, x + q[2].get<float>(), y + q[3].get<float>()};
+    }
+    /// A sprite's drawn box on the screen, through the main camera, less the empty margin the
+    /// characters' pictures keep round the figure (a tenth of their width on each side).
+    static Box Figure(const PlayRun& r, const std::string& path) {
+        const Json* o = r.Object(path);
+        EXPECT_TRUE(o && (*o)["drawn"].is_array()) << path << " draws nothing";
+        if (!o || !(*o)["drawn"].is_array()) return {};
+        const float w = r.dump["screen"][0].get<float>(), h = r.dump["screen"][1].get<float>();
+        const float ppu = h / (2.0f * r.dump["camera"]["orthographicSize"].get<float>());
+        const float cx = r.dump["camera"]["position"][0].get<float>(),
+                    cy = r.dump["camera"]["position"][1].get<float>();
+        const Json& b = (*o)["drawn"];
+        const float margin = (b[2].get<float>() - b[0].get<float>()) * 0.1f;
+        return {(b[0].get<float>() + margin - cx) * ppu + w / 2, (b[1].get<float>() - cy) * ppu + h / 2,
+                (b[2].get<float>() - margin - cx) * ppu + w / 2, (b[3].get<float>() - cy) * ppu + h / 2};
+    }
+    /// Each box whole on the screen and none over another.
+    static void ExpectClean(const PlayRun& r, const std::vector<std::pair<std::string, Box>>& boxes) {
+        const float w = r.dump["screen"][0].get<float>(), h = r.dump["screen"][1].get<float>();
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            EXPECT_TRUE(boxes[i].second.Within(w, h)) << boxes[i].first << " is not whole on the screen";
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].second.Meets(boxes[j].second))
+                    << boxes[i].first << " meets " << boxes[j].first;
+        }
+    }
+    /// A tap at the middle of a shown UI rectangle, as replay fractions of the (landscape) window.
+    static std::string TapOn(double t, const Box& b, float w, float h) {
+        return Tap(t, At{(b.x0 + b.x1) * 0.5 / w, 1.0 - (b.y0 + b.y1) * 0.5 / h});
+    }
+};
+
+TEST_P(ShellShapes, EveryScreenIsClean) {
+    const Shape& c = GetParam();
+    const float w = static_cast<float>(c.w), h = static_cast<float>(c.h);
+    const std::string gear = "SettingsCanvas/SafeFrame/SettingsButton";
+
+    // A first start: the privacy step's board stands clear of the settings button (which it covers).
+    PlayRun privacy = Play("", 30, Size());
+    ASSERT_TRUE(privacy.Shown("MenuCanvas/PrivacyStep"));
+    ExpectClean(privacy, {{"privacy board", Ui(privacy, "MenuCanvas/PrivacyStep/Board")},
+                          {"gear", Ui(privacy, gear)}});
+
+    // The menu after its intro: its buttons and the two characters, each whole and apart.
+    fs::remove(prefs);
+    Returning();
+    PlayRun menu = Play("", 200, Size());
+    ASSERT_EQ(menu.Scene(), "MainMenu");
+    ExpectClean(menu, {{"play", Ui(menu, "MenuCanvas/PlayHolder/Play")},
+                       {"rate", Ui(menu, "MenuCanvas/SafeFrame/Rate")},
+                       {"policy", Ui(menu, "MenuCanvas/SafeFrame/Policy")},
+                       {"gear", Ui(menu, gear)},
+                       {"left character", Figure(menu, "Character1")},
+                       {"right character", Figure(menu, "Character2")}});
+
+    // The selection: every card whole, none under the home or the settings button.
+    fs::remove(prefs);
+    Returning();
+    PlayRun selection = Play("", 60, Size() + " --scene LevelSelection");
+    ASSERT_EQ(selection.Scene(), "LevelSelection");
+    std::vector<std::pair<std::string, Box>> boxes{{"home", Ui(selection, "SelectionCanvas/SafeFrame/Home")},
+                                                   {"gear", Ui(selection, gear)}};
+    for (const Json& o : selection.dump["objects"]) {
+        const std::string path = o["path"];
+        if (path.rfind("SelectionCanvas/Cards/", 0) == 0 && path.find('/', 22) == std::string::npos)
+            boxes.emplace_back(path, Ui(selection, path));
+    }
+    EXPECT_GE(boxes.size(), 3u);
+    ExpectClean(selection, boxes);
+
+    // Its settings panel, opened with a tap on the button: the board whole, its close button on it.
+    fs::remove(prefs);
+    Returning();
+    PlayRun panel = Play(TapOn(0.5, Ui(selection, gear), w, h), 60, Size() + " --scene LevelSelection");
+    ASSERT_TRUE(panel.Shown("SettingsCanvas/SettingsPanel"));
+    const Box board = Ui(panel, "SettingsCanvas/SettingsPanel/Board"),
+              close = Ui(panel, "SettingsCanvas/SettingsPanel/Board/Close");
+    EXPECT_TRUE(board.Within(w, h));
+    EXPECT_TRUE(close.x0 >= board.x0 && close.x1 <= board.x1 && close.y0 >= board.y0 && close.y1 <= board.y1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ShellShapes,
+                         ::testing::Values(Shape{"Tablet2048x1536", 2048, 1536},
+                                           Shape{"Tablet1024x768", 1024, 768},
+                                           Shape{"Wide1920x1200", 1920, 1200},
+                                           Shape{"Phone2400x1080", 2400, 1080},
+                                           Shape{"Wide1280x720", 1280, 720}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A portrait window: the game keeps its landscape screen, a 16:9 band across the middle, and a tap in
+// the band lands where it is seen.
+TEST_F(ShellE2e, APortraitWindowShowsTheLandscapeGameLetterboxed) {
+    std::ofstream(prefs) << "playhouse-prefs 1 keys=3\nConsentSet=1\nIsFirstTime=1\nPolicyOff=100\n";
+    PlayRun probe = Play("", 60, "--size 1080x1920 --scene LevelSelection");
+    ASSERT_EQ(probe.dump["screen"], (Json{1080, 608}));
+    const Json& gear = probe.Object("SettingsCanvas/SafeFrame/SettingsButton")->at("screenRect");
+    const double bandBottom = (1920 - 608) / 2;  // the band's lower edge, from the window's bottom
+    const double x = (gear[0].get<double>() + gear[2].get<double>() / 2) / 1080;
+    const double y = 1.0 - (bandBottom + gear[1].get<double>() + gear[3].get<double>() / 2) / 1920;
+    PlayRun tapped = Play(Tap(0.5, At{x, y}), 60, "--size 1080x1920 --scene LevelSelection");
+    EXPECT_TRUE(tapped.Shown("SettingsCanvas/SettingsPanel"));
+    // A tap on the black bar above the band touches nothing.
+    PlayRun bar = Play(Tap(0.5, At{x, 0.1}), 60, "--size 1080x1920 --scene LevelSelection");
+    EXPECT_FALSE(bar.Shown("SettingsCanvas/SettingsPanel"));
 }
 
 // ---- The banner: on the menu and the selection, never over a room; taps on it are its own.

@@ -129,7 +129,9 @@ void SimpleRatePopup::MakePrompt() {
     if (!world_.FindService<UiService>()) return;  // no UI in this world: the rules still run
     Node* root = world_.CreateNode("RatePrompt");
     root->SetActive(false);
-    root->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->sortingOrder = kSortingOrder;
+    canvas->expand = true;  // the whole prompt on any screen shape
     // The dimmer covers the screen and catches every tap that misses the buttons.
     Node* dim = world_.CreateNode("Dim", root);
     dim->AddComponent<UiRect>()->Stretch();

@@ -43,6 +43,10 @@ void DumpTree(const World& world, const Node& n, Json& out) {
     if (const SpriteRenderer* s = n.GetComponent<SpriteRenderer>()) {
         o["sortingLayer"] = s->sortingLayerName;
         o["sortingOrder"] = s->sortingOrder;
+        const Bounds b = s->Bounds();
+        o["drawn"] = b.empty ? Json()
+                             : Json::array({Codecs::EncodeFloat(b.min.x), Codecs::EncodeFloat(b.min.y),
+                                            Codecs::EncodeFloat(b.max.x), Codecs::EncodeFloat(b.max.y)});
     }
     if (const Animator* a = n.GetComponent<Animator>()) o["animationState"] = a->CurrentState();
     // What a finger can hit: the collider's world box, and a UI rectangle's place on the screen.

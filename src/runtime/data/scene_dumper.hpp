@@ -4,7 +4,8 @@
 //    "camera": {"path", "position", "orthographicSize"} (the main camera; null without one),
 //    "objects": [{"path", "parent", "active", "activeInHierarchy", "persistent", "position" (world),
 //                 "scale" (world),
-//                 "components": [kinds], "sortingLayer", "sortingOrder" (with a sprite),
+//                 "components": [kinds], "sortingLayer", "sortingOrder", "drawn" [minX, minY, maxX,
+//                 maxY] (with a sprite: its world box; null while it draws nothing),
 //                 "animationState" (with an animator), "bounds" [minX, minY, maxX, maxY] (world box
 //                 of a collider; null while disabled), "screenRect" [x, y, w, h] (a shown UI
 //                 rectangle, screen pixels from the bottom-left)}, ...],

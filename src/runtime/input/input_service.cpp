@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "runtime/core/landscape_view.hpp"
 #include "runtime/core/log.hpp"
 #include "runtime/input/input_replay.hpp"
 #include "runtime/physics/physics_world.hpp"
@@ -22,7 +23,8 @@ const char* TouchPhaseName(TouchPhase phase) {
     return "?";
 }
 
-InputService::InputService(World& world, Vec2 screenSize) : world_(world), screenSize_(screenSize) {
+InputService::InputService(World& world, Vec2 screenSize) : world_(world) {
+    SetScreenSize(screenSize);
     queue_.reserve(64);
     contacts_.reserve(16);
     touches_.reserve(16);
@@ -55,7 +57,17 @@ void InputService::SetScreenSize(Vec2 pixels) {
                    " refused: it must be positive");
         return;
     }
-    screenSize_ = pixels;
+    window_ = pixels;
+    view_ = LandscapeView(pixels);
+    screenSize_ = {view_.w, view_.h};
+}
+
+bool InputService::WindowToScreen(Vec2 window, Vec2& screen) const {
+    // Measured from the game's band (the whole window unless it is portrait); a point on the black
+    // bars is outside the game and comes back clamped to the band's edge.
+    const Vec2 p{window.x - view_.x, window.y - view_.y};
+    screen = {std::clamp(p.x, 0.0f, view_.w), std::clamp(p.y, 0.0f, view_.h)};
+    return p.x >= 0 && p.y >= 0 && p.x <= view_.w && p.y <= view_.h;
 }
 
 void InputService::SyncWithWindow(SDL_Window* window) {
@@ -70,14 +82,21 @@ void InputService::SyncWithWindow(SDL_Window* window) {
 
 Vec2 InputService::FingerToScreen(float x, float y) const {
     // SDL gives fingers as fractions of the window from its top-left corner.
-    return {x * screenSize_.x, (1.0f - y) * screenSize_.y};
+    return {x * window_.x, (1.0f - y) * window_.y};
 }
 
 Vec2 InputService::MouseToScreen(int x, int y) const {
-    return {static_cast<float>(x) * pixelsPerPoint_.x, screenSize_.y - static_cast<float>(y) * pixelsPerPoint_.y};
+    return {static_cast<float>(x) * pixelsPerPoint_.x, window_.y - static_cast<float>(y) * pixelsPerPoint_.y};
 }
 
 void InputService::Queue(EventKind kind, Source source, Vec2 position) { queue_.push_back({kind, source, position}); }
+
+void InputService::QueueFromWindow(EventKind kind, Source source, Vec2 windowPosition) {
+    Vec2 p;
+    // A touch that lands on the bars touches nothing; one that slides or lifts there ends at the edge.
+    if (!WindowToScreen(windowPosition, p) && kind == EventKind::Down) return;
+    Queue(kind, source, p);
+}
 
 void InputService::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
@@ -90,18 +109,18 @@ void InputService::HandleEvent(const SDL_Event& e) {
             EventKind k = e.type == SDL_FINGERDOWN ? EventKind::Down
                           : e.type == SDL_FINGERUP ? EventKind::Up
                                                    : EventKind::Move;
-            Queue(k, s, FingerToScreen(e.tfinger.x, e.tfinger.y));
+            QueueFromWindow(k, s, FingerToScreen(e.tfinger.x, e.tfinger.y));
             return;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-            Queue(e.type == SDL_MOUSEBUTTONDOWN ? EventKind::Down : EventKind::Up, Source{},
-                  MouseToScreen(e.button.x, e.button.y));
+            QueueFromWindow(e.type == SDL_MOUSEBUTTONDOWN ? EventKind::Down : EventKind::Up, Source{},
+                            MouseToScreen(e.button.x, e.button.y));
             return;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
-            Queue(EventKind::Move, Source{}, MouseToScreen(e.motion.x, e.motion.y));
+            QueueFromWindow(EventKind::Move, Source{}, MouseToScreen(e.motion.x, e.motion.y));
             return;
         case SDL_KEYDOWN:
             if (e.key.repeat) return;

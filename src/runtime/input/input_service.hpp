@@ -68,9 +68,13 @@ public:
     const InputReplay* Replay() const { return replay_.get(); }
 
     // Screen.
-    /// The drawable size in pixels. Finger positions are scaled to it.
+    /// The window's drawable size in pixels. Finger positions are scaled to it; the game's screen is
+    /// its landscape band (LandscapeView: the whole window unless it is portrait), and every position
+    /// the service reports is measured from that band's bottom-left corner.
     void SetScreenSize(Vec2 pixels);
+    /// The game's screen in pixels (the band).
     Vec2 ScreenSize() const { return screenSize_; }
+    Vec2 WindowSize() const { return window_; }
     /// Window points to pixels, for mouse positions on high-DPI screens (1 by default).
     void SetPixelsPerPoint(Vec2 scale) { pixelsPerPoint_ = scale; }
     /// Takes the screen size and the high-DPI scale from a window; window resize events do this too.
@@ -154,8 +158,15 @@ private:
     bool Apply(const Pending& e);  // false: the event must wait for the next frame
     int FreeFingerId() const;
 
+    /// Window pixels (origin bottom-left) to the game's screen; false for a point on the bars.
+    bool WindowToScreen(Vec2 window, Vec2& screen) const;
+    void QueueFromWindow(EventKind kind, Source source, Vec2 windowPosition);
+
     World& world_;
     int hook_ = 0;
+
+    Vec2 window_;
+    Rect view_;
     Vec2 screenSize_;
     Vec2 pixelsPerPoint_{1, 1};
     bool multiTouch_ = true;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "runtime/core/landscape_view.hpp"
 #include "runtime/core/log.hpp"
 #include "runtime/render/camera.hpp"
 #include "runtime/render/draw_list.hpp"
@@ -45,8 +46,18 @@ Renderer::~Renderer() {
 
 void Renderer::RefreshScreenSize() {
     int w = 0, h = 0;
-    if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 && w > 0 && h > 0)
-        screen_ = {static_cast<float>(w), static_cast<float>(h)};
+    if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 && w > 0 && h > 0) {
+        output_ = {static_cast<float>(w), static_cast<float>(h)};
+        const Rect view = LandscapeView(output_);
+        screen_ = {view.w, view.h};
+        // SDL's viewport counts from the top-left corner.
+        viewport_ = {static_cast<int>(view.x), static_cast<int>(output_.y - view.y - view.h),
+                     static_cast<int>(view.w), static_cast<int>(view.h)};
+    }
+}
+
+bool Renderer::Letterboxed() const {
+    return screen_.x != output_.x || screen_.y != output_.y;
 }
 
 // ------------------------------------------------------------------------------------------ the pass
@@ -59,8 +70,19 @@ void Renderer::DrawFrame() {
     if (!sdl_) return;
     Camera* camera = Camera::Main(world_);
     Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
-    SDL_SetRenderDrawColor(sdl_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderClear(sdl_);
+    if (Letterboxed()) {
+        // Black bars around the game's band; everything after draws inside the band.
+        SDL_RenderSetViewport(sdl_, nullptr);
+        SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+        SDL_RenderClear(sdl_);
+        SDL_RenderSetViewport(sdl_, &viewport_);
+        SDL_SetRenderDrawColor(sdl_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+        SDL_RenderFillRect(sdl_, nullptr);
+    } else {
+        SDL_RenderSetViewport(sdl_, nullptr);
+        SDL_SetRenderDrawColor(sdl_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+        SDL_RenderClear(sdl_);
+    }
     if (camera) DrawWorld();
     // Passes added while passes run wait in addedPasses_ for the next frame; removed ones are marked
     // and erased afterwards, so no callable is copied, moved or destroyed while it runs.

@@ -74,7 +74,11 @@ class Renderer : public Service {
 
     SDL_Renderer* Sdl() const { return sdl_; }
     /// Output size in pixels (re-read from SDL every frame and by RefreshScreenSize).
+    /// The game's screen in pixels: the output, or its landscape band when the output is portrait
+    /// (LandscapeView); everything draws inside it.
     Vec2 ScreenSize() const { return screen_; }
+    /// The output shows the game in a band with black bars.
+    bool Letterboxed() const;
     void RefreshScreenSize();
     /// Whether rectangles go to SDL as copies (the software renderer) rather than batched geometry.
     bool PrefersCopies() const { return preferCopies_; }
@@ -171,6 +175,8 @@ class Renderer : public Service {
     PictureTextures textures_;
     int hook_ = 0;
     Vec2 screen_{1280, 720};
+    Vec2 output_{1280, 720};
+    SDL_Rect viewport_{0, 0, 1280, 720};
     uint64_t frame_ = 0;
     bool preferCopies_ = true;
     std::vector<Pass> passes_;

@@ -59,7 +59,12 @@ bool SaveRendererPng(SDL_Renderer* renderer, const std::string& path) {
         Log::Error("screenshot '" + path + "': out of memory for " + std::to_string(w) + "x" + std::to_string(h));
         return false;
     }
+    // The whole output, bars included: reading goes through the viewport, so take it off meanwhile.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer, &viewport);
+    SDL_RenderSetViewport(renderer, nullptr);
     bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+    SDL_RenderSetViewport(renderer, &viewport);
     if (!ok) {
         Log::Error("screenshot '" + path + "': could not read the pixels (" + SDL_GetError() + ")");
     } else if (IMG_SavePNG(s, path.c_str()) != 0) {

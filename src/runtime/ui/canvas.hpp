@@ -3,6 +3,9 @@
 // reference resolution scaled to the screen by matching its width, its height, or a blend of the two
 // (matchWidthOrHeight 0 = width, 1 = height, in between in log space as the usual engines do). With
 // the default, a 1280x720 layout keeps its height on any screen and shows more or less at the sides.
+// With `expand` the whole reference resolution always fits: the smaller of the two scales, so a 4:3
+// tablet matches the width (nothing laid out for 16:9 is cut off at the sides) and a 20:9 phone the
+// height.
 //
 // The canvas node is placed at the screen's centre with its scale set to the canvas scale, so the
 // world position of every UI node is its screen position in pixels (origin bottom-left). Canvases are
@@ -29,6 +32,8 @@ public:
 
     Vec2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 1.0f;
+    /// Fit the whole reference resolution on the screen (overrides matchWidthOrHeight).
+    bool expand = false;
     int sortingOrder = 0;
     /// Nested in another canvas: draw at this canvas's own sortingOrder instead of as part of the outer.
     bool overrideSorting = false;

@@ -126,7 +126,8 @@ TEST_F(DumpTest, DumpShowsObjectsCameraSceneAndSections) {
                                       {"scale", {1, 1, 1}},
                                       {"components", {"SpriteRenderer"}},
                                       {"sortingLayer", "Default"},
-                                      {"sortingOrder", -1}}));
+                                      {"sortingOrder", -1},
+                                      {"drawn", nullptr}}));
     EXPECT_EQ(find("Room/Lamp")["animationState"], "glow");
     EXPECT_EQ(find("Room/Lamp")["position"], (Json{-3, 1, 0}));
     EXPECT_EQ(find("Room/Table")["scale"], (Json{1.5, 1.5, 1}));

@@ -65,19 +65,30 @@ TEST_F(UiLayoutTest, TheCanvasScalesWithTheScreen) {
         const char* name;
         Vec2 screen;
         float match;
+        bool expand;
         float scale;
         Vec2 canvasSize;
     };
     const Case cases[] = {
-        {"twice the reference", {2560, 1440}, 1, 2, {1280, 720}},
-        {"wider, matching height", {1920, 720}, 1, 1, {1920, 720}},
-        {"wider, matching width", {1920, 720}, 0, 1.5f, {1280, 480}},
-        {"taller, halfway", {1280, 1440}, 0.5f, std::sqrt(2.0f), {1280 / std::sqrt(2.0f), 1440 / std::sqrt(2.0f)}},
+        {"twice the reference", {2560, 1440}, 1, false, 2, {1280, 720}},
+        {"wider, matching height", {1920, 720}, 1, false, 1, {1920, 720}},
+        {"wider, matching width", {1920, 720}, 0, false, 1.5f, {1280, 480}},
+        {"squarer, halfway",
+         {1440, 1280},
+         0.5f,
+         false,
+         std::sqrt(2.0f),
+         {1440 / std::sqrt(2.0f), 1280 / std::sqrt(2.0f)}},
+        // Expanding keeps the whole reference on the screen: a 4:3 tablet by its width, a phone by its
+        // height.
+        {"4:3, expanding", {1024, 768}, 1, true, 0.8f, {1280, 960}},
+        {"20:9, expanding", {2400, 1080}, 0, true, 1.5f, {1600, 720}},
     };
     Node* button = Rectangle("Button", {100, 0}, {200, 100});
     for (const Case& c : cases) {
         input.SetScreenSize(c.screen);
         canvas->matchWidthOrHeight = c.match;
+        canvas->expand = c.expand;
         ui.Layout();
         EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-4f) << c.name;
         EXPECT_NEAR(canvas->Size().x, c.canvasSize.x, 1e-2f) << c.name;
