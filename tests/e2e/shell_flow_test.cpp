@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../support/asset_mirror.hpp"
@@ -206,18 +209,52 @@ TEST_F(ShellE2e, TheRoomOpensWithItsEntrySplashAndOneMusicObject) {
     EXPECT_EQ(music, 1);
 }
 
+/// Keeps every core of the machine busy while it lives: a thread per core, each spinning until the
+/// end. A run made meanwhile gets its share of the processors as on a machine building in parallel,
+/// its loader thread and raster workers behind the spinners as much as its main thread.
+class BusyCores {
+  public:
+    BusyCores() {
+        const unsigned n = std::max(2u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < n; ++i)
+            spinners_.emplace_back([this] {
+                while (!stop_.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~BusyCores() {
+        stop_ = true;
+        for (std::thread& t : spinners_) t.join();
+    }
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> spinners_;
+};
+
 // The shell's road from the menu to the room and back, replayed twice from the same start (no
-// preferences, no pictures kept from earlier runs): the dumps are the same to the byte. ctest runs this
-// beside every other test, so the machine is busy; play's background loads must not race its timers.
-TEST_F(ShellE2e, TheSameReplayGivesTheSameDumpEveryTime) {
+// preferences, no pictures kept from earlier runs), the second time with every core busy: the dumps
+// are the same to the byte. A busy machine once let the loading screen's timer beat a background
+// load, so the same replay reached each scene at another frame.
+TEST_F(ShellE2e, TheSameReplayGivesTheSameDumpOnABusyMachine) {
     const std::string road = kToRoom + Back(16.0) + Back(17.0);
-    PlayRun first = Play(road, 1080, "--picture-cache off");
-    ASSERT_EQ(first.status, 0) << first.err;
-    EXPECT_EQ(first.Scene(), "MainMenu") << "the road ends back on the menu";
+    PlayRun quiet = Play(road, 1080, "--picture-cache off");
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.Scene(), "MainMenu") << "the road ends back on the menu";
     fs::remove(prefs);
-    PlayRun second = Play(road, 1080, "--picture-cache off");
-    ASSERT_EQ(second.status, 0) << second.err;
-    EXPECT_TRUE(first.text == second.text) << "the two dumps differ";
+    PlayRun busy = [&] {
+        BusyCores load;
+        return Play(road, 1080, "--picture-cache off");
+    }();
+    ASSERT_EQ(busy.status, 0) << busy.err;
+    if (quiet.text != busy.text) {
+        // Where they part, rather than two whole dumps.
+        size_t at = 0;
+        while (at < quiet.text.size() && at < busy.text.size() && quiet.text[at] == busy.text[at]) ++at;
+        const size_t from = at < 200 ? 0 : at - 200;
+        ADD_FAILURE() << "the dumps differ from byte " << at << ":\nquiet: " << quiet.text.substr(from, 400)
+                      << "\nbusy:  " << busy.text.substr(from, 400);
+    }
 }
 
 // ---- Back keys, on every scene. The back key loads its scene in the background; with a fixed frame
