@@ -1,5 +1,6 @@
 #include "game/props/props_registration.hpp"
 
+#include "game/props/attacher_objects.hpp"
 #include "game/props/blink_effect.hpp"
 #include "game/props/cell_door_handler.hpp"
 #include "game/props/curtain_handler.hpp"
@@ -12,12 +13,17 @@
 #include "game/props/for_handling_locker_on_reset.hpp"
 #include "game/props/for_paper_collision.hpp"
 #include "game/props/handling_sounds_of_instruments.hpp"
+#include "game/props/hinge_machines_objects.hpp"
 #include "game/props/line_draw.hpp"
 #include "game/props/locker_object.hpp"
+#include "game/props/object_generator.hpp"
 #include "game/props/props_dump.hpp"
 #include "game/props/sound_while_emitting.hpp"
 #include "game/props/state_changer_object.hpp"
 #include "game/props/switcher_object.hpp"
+#include "game/props/thread_handler.hpp"
+#include "game/props/thread_renderer.hpp"
+#include "game/props/threads_and_machines_dump.hpp"
 #include "runtime/data/codecs.hpp"
 #include "runtime/scene/registry.hpp"
 
@@ -95,7 +101,16 @@ void RegisterPropsComponents() {
     AddProp<FlipImage>();
     AddProp<LineDraw>();
     AddProp<SoundWhileEmitting>();
+    // Strings, dispensers and hinged arms have sections of their own ("Threads", "Machines"), which
+    // also count the thread objects a scene holds.
+    auto& kinds = rt::ComponentRegistry::Instance();
+    kinds.Add<AttacherObjects>();
+    kinds.Add<ThreadRenderer>();
+    kinds.Add<ThreadHandler>();
+    kinds.Add<ObjectGenerator>();
+    kinds.Add<HingeMachinesObjects>();
     PropsDump::Install();
+    ThreadsAndMachinesDump::Install();
 }
 
 }  // namespace game
