@@ -33,14 +33,20 @@ AttacherObjects::AttacherObjects(const AttacherObjects& other)
       threadMaterial(other.threadMaterial),
       threadColor(other.threadColor),
       threadWidth(other.threadWidth),
+      threadUsing(other.threadUsing),
+      endPoint(other.endPoint),
       initialPosition(other.initialPosition) {}
 
 rt::Node* AttacherObjects::Thread() const {
-    const ThreadRenderer* t = threadUsing.Get();
+    const ThreadRenderer* t = ownsThread_ ? threadUsing.Get() : nullptr;
     return t ? &t->GetNode() : nullptr;
 }
 
 void AttacherObjects::MakeThread() {
+    // Whatever a copy brought along belongs to the object it was copied from.
+    threadUsing = nullptr;
+    endPoint = nullptr;
+    ownsThread_ = true;
     const rt::Node* prefab = ThreadPrefab.Get();
     if (!prefab) {
         rt::Log::Warning(Component::Describe() + ": no thread template; it is tied by nothing");
@@ -77,10 +83,10 @@ void AttacherObjects::FollowWithLastPoint() {
 }
 
 void AttacherObjects::OnEnable() {
-    if (rt::Node* thread = Thread())
-        thread->SetActive(true);
-    else
+    if (!ownsThread_)
         MakeThread();
+    else if (rt::Node* thread = Thread())
+        thread->SetActive(true);
     PutFirstPointOnAnchor();
     FollowWithLastPoint();
     if (!listening_) {

@@ -34,7 +34,8 @@ class AttacherObjects : public Interactable {
 
   public:
     AttacherObjects() = default;
-    /// A copy keeps the configuration; it makes a thread of its own when it is enabled.
+    /// A copy keeps every field, but the thread stays the original's: the copy makes a thread of its
+    /// own when it is enabled.
     AttacherObjects(const AttacherObjects& other);
 
     static constexpr float kSlideSeconds = 0.25f;
@@ -85,6 +86,7 @@ class AttacherObjects : public Interactable {
 
     rt::Tween slide_;
     bool listening_ = false;
+    bool ownsThread_ = false;  // threadUsing was made by this very component, not copied from another
     std::vector<rt::Collider*> hits_;  // the drop's circle query, kept so a drop allocates nothing
 };
 

@@ -168,6 +168,24 @@ TEST_F(ThreadsTest, AHundredTimesSwitchedOffAndOnLeavesExactlyOneStringAndNoMore
     EXPECT_TRUE(r.world.FindAllWithTag("Thread").empty()) << "and it goes with its balloon";
 }
 
+// A copy of a balloon (a template made into many) ties a string of its own; the original keeps its.
+TEST_F(ThreadsTest, ACopiedBalloonTiesAStringOfItsOwn) {
+    Build();
+    Playroom& r = *room;
+    r.Frame();
+    rt::Node* thread = balloon->Thread();
+    rt::Node* copy = r.world.Instantiate(balloon->GetNode(), r.room);
+    r.Frame();
+    const auto* other = copy->GetComponent<AttacherObjects>();
+    ASSERT_NE(other->Thread(), nullptr);
+    EXPECT_NE(other->Thread(), thread);
+    EXPECT_EQ(balloon->Thread(), thread);
+    EXPECT_EQ(r.world.FindAllWithTag("Thread").size(), 2u);
+    copy->SetActive(false);
+    EXPECT_TRUE(thread->ActiveSelf()) << "hiding the copy leaves the original's string alone";
+    EXPECT_FALSE(other->Thread()->ActiveSelf());
+}
+
 TEST_F(ThreadsTest, AStringTemplateWithoutPointsDrawsNothingAndSaysSoOnce) {
     Build(0);
     Playroom& r = *room;
