@@ -298,6 +298,7 @@ struct PanelBack {
     int frames;
     const char* scene;
     bool settingsShown, gateShown;
+    std::string prefs = {};  // the preferences the run starts with (empty: a first start)
 };
 
 void PrintTo(const PanelBack& c, std::ostream* os) {
@@ -308,13 +309,22 @@ class ShellPanelBack : public ShellE2e, public ::testing::WithParamInterface<Pan
 
 TEST_P(ShellPanelBack, BackClosesThePanelOnTop) {
     const PanelBack& c = GetParam();
+    if (!c.prefs.empty()) std::ofstream(prefs) << c.prefs;
     PlayRun r = Play(c.input, c.frames);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.Scene(), c.scene);
     EXPECT_EQ(r.Shown("SettingsCanvas/SettingsPanel"), c.settingsShown);
     EXPECT_EQ(r.Shown("SettingsCanvas/GatePanel"), c.gateShown);
+    // A back key that found no panel to close would have opened the menu's quit panel.
+    EXPECT_FALSE(r.Shown("MenuCanvas/QuitPanel"));
+    EXPECT_FALSE(r.Shell()["ratePopupShowing"].get<bool>());
     EXPECT_EQ(r.dump["timeScale"], c.settingsShown ? 0 : 1);
 }
+
+// A family that has been here before, whose next visit of the selection is the rate prompt's turn.
+const std::string kRateDue =
+    "playhouse-prefs 1 keys=5\nConsentSet=1\nIsFirstTime=1\nPolicyOff=100\nRatePopup.AppStarts=4\n"
+    "RatePopup.Requests=4\n";
 
 // The room's entry curtain lifts at about 15.8 s; the selection is up from about 7.9 s.
 INSTANTIATE_TEST_SUITE_P(
@@ -332,7 +342,17 @@ INSTANTIATE_TEST_SUITE_P(
                       PanelBack{"SettingsInTheSelectionThenTheCard",
                                 Tap(0.5, kNoThanks) + Tap(3.0, kPlay) + Tap(8.5, kSettings) + Back(9.0) +
                                     Tap(9.5, kRoomCard),
-                                1000, "PlayFixture", false, false}),
+                                1000, "PlayFixture", false, false},
+                      // The menu's rate button asks the gate; back closes it and opens no quit panel.
+                      PanelBack{"GateOnTheMenu", Tap(0.5, kNoThanks) + Tap(2.5, kMenuRate) + Back(3.2), 220,
+                                "MainMenu", false, false},
+                      // Allowing personalised ads asks the gate over the privacy step; back closes the
+                      // gate and the step waits for its answer.
+                      PanelBack{"GateOverThePrivacyStep", Tap(0.5, kAllow) + Back(1.2), 100, "MainMenu", false,
+                                false},
+                      // The rate prompt over the selection: back answers "later" and the selection stays.
+                      PanelBack{"RatePromptOnTheSelection", Tap(2.6, kPlay) + Back(8.5), 560, "LevelSelection",
+                                false, false, kRateDue}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellE2e, TheMenuReachedBackFromTheRoomStillOpensTheQuitPanel) {
