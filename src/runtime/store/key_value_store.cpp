@@ -13,11 +13,10 @@
 #include <iterator>
 #include <system_error>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "runtime/core/log.hpp"
 #include "runtime/core/statics.hpp"
+#include "runtime/store/atomic_file.hpp"
 
 namespace fs = std::filesystem;
 
@@ -27,8 +26,6 @@ namespace {
 constexpr std::string_view kHeader = "playhouse-prefs 1 keys=";
 // Our file is a few hundred bytes; anything this big is not ours, and is not read into memory.
 constexpr uintmax_t kMaxFileSize = 1 << 20;
-// Damaged copies kept beside the file; older ones are dropped.
-constexpr size_t kMaxDamagedCopies = 5;
 
 bool IsPlain(unsigned char c) { return c >= 0x20 && c <= 0x7e && c != '\\' && c != '='; }
 
@@ -161,7 +158,7 @@ std::string Serialise(const std::map<std::string, int, std::less<>>& values) {
     return out;
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() { return AtomicFile::ErrnoText(); }
 
 }  // namespace
 
@@ -291,48 +288,10 @@ bool KeyValueStore::Load() {
     return false;
 }
 
-std::vector<std::string> KeyValueStore::DamagedCopies() const {
-    // "<name>.damaged" is the first copy, "<name>.damaged.N" the N-th; higher numbers are newer.
-    std::vector<std::pair<long, std::string>> found;
-    const fs::path self(path_);
-    const std::string prefix = self.filename().string() + ".damaged";
-    std::error_code ec;
-    const fs::path folder = self.has_parent_path() ? self.parent_path() : fs::path(".");
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.rfind(prefix, 0) != 0) continue;
-        const std::string_view rest = std::string_view(name).substr(prefix.size());
-        long n = 0;
-        if (rest.empty()) {
-            n = 1;
-        } else if (rest.front() == '.') {
-            auto [p, e] = std::from_chars(rest.data() + 1, rest.data() + rest.size(), n);
-            if (e != std::errc() || p != rest.data() + rest.size() || n < 1) continue;
-        } else {
-            continue;
-        }
-        found.emplace_back(n, (folder / name).string());
-    }
-    std::sort(found.begin(), found.end());
-    std::vector<std::string> out;
-    for (auto& [n, p] : found) out.push_back(std::move(p));
-    return out;
-}
+std::vector<std::string> KeyValueStore::DamagedCopies() const { return AtomicFile::DamagedCopies(path_); }
 
 void KeyValueStore::SetAside(const std::string& text, const std::string& fault, size_t kept) {
-    // The newest copies are kept and never overwritten: the next copy takes a number past the
-    // highest, and only the oldest beyond the few we keep are dropped.
-    std::vector<std::string> copies = DamagedCopies();
-    long next = 1;
-    if (!copies.empty()) {
-        const std::string& newest = copies.back();
-        const size_t dot = newest.rfind('.');
-        const std::string_view tail = std::string_view(newest).substr(dot + 1);
-        long n = 1;
-        if (tail != "damaged") std::from_chars(tail.data(), tail.data() + tail.size(), n);
-        next = n + 1;
-    }
-    const std::string aside = next == 1 ? path_ + ".damaged" : path_ + ".damaged." + std::to_string(next);
+    const std::string aside = AtomicFile::NextDamagedName(path_);
     bool keptCopy = false;
     if (kept == 0) {
         // Nothing to carry over: the file itself goes aside, whole and untouched.
@@ -342,11 +301,7 @@ void KeyValueStore::SetAside(const std::string& text, const std::string& fault, 
     }
     const std::string why =
         keptCopy ? std::string() : " (" + (kept == 0 ? ErrnoText() : lastSaveError_) + ")";
-    if (keptCopy) {
-        copies.push_back(aside);
-        std::error_code ec;
-        for (size_t i = 0; i + kMaxDamagedCopies < copies.size(); ++i) fs::remove(copies[i], ec);
-    }
+    if (keptCopy) AtomicFile::PruneDamagedCopies(path_);
     std::string line = "prefs file '" + path_ + "' is damaged (" + fault + "); ";
     line += keptCopy ? "kept a copy as '" + aside + "'" : "could not keep a copy" + why;
     line += kept == 0 ? ", reading it as empty"
@@ -366,43 +321,7 @@ std::string KeyValueStore::WriteTarget() const {
 }
 
 bool KeyValueStore::WriteAtomically(const std::string& target, const std::string& text) {
-    const fs::path file(target);
-    std::error_code ec;
-    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-    const std::string tmp = target + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        lastSaveError_ = "'" + tmp + "' cannot be opened (" + ErrnoText() + ")";
-        return false;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = ok && std::fflush(f) == 0;
-    ok = ok && ::fsync(::fileno(f)) == 0;
-    const std::string writeError = ok ? std::string() : ErrnoText();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        lastSaveError_ =
-            "writing '" + tmp + "' failed (" + (writeError.empty() ? ErrnoText() : writeError) + ")";
-        std::remove(tmp.c_str());
-        return false;
-    }
-    if (failBeforeRename_) {
-        lastSaveError_.clear();
-        return false;
-    }
-    if (std::rename(tmp.c_str(), target.c_str()) != 0) {
-        lastSaveError_ = "'" + tmp + "' cannot replace '" + target + "' (" + ErrnoText() + ")";
-        std::remove(tmp.c_str());
-        return false;
-    }
-    // The rename itself lives in the folder; sync it too so the new file survives a power cut.
-    const std::string dir = file.has_parent_path() ? file.parent_path().string() : std::string(".");
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    return AtomicFile::Write(target, text, lastSaveError_, failBeforeRename_);
 }
 
 bool KeyValueStore::Save() {
