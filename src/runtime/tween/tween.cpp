@@ -205,6 +205,15 @@ bool Tween::IsTweening(TweenTarget t) {
     return s && s->IsTweening(*t.node);
 }
 
+bool Tween::IsSettling(TweenTarget t) {
+    const auto* s = t.node ? t.node->GetWorld().FindService<TweenService>() : nullptr;
+    return s && s->IsSettling(*t.node);
+}
+
+void Tween::Complete(TweenTarget t) {
+    if (auto* s = t.node ? t.node->GetWorld().FindService<TweenService>() : nullptr) s->Complete(*t.node);
+}
+
 void Tween::KillAll(World& world) {
     if (auto* s = world.FindService<TweenService>()) s->KillAll();
 }

@@ -108,6 +108,10 @@ public:
     static void ResumeAll(TweenTarget target);
     static void KillAll(TweenTarget target);
     static bool IsTweening(TweenTarget target);
+    /// Has a tween that will end (see TweenService::IsSettling).
+    static bool IsSettling(TweenTarget target);
+    /// Finishes the target's tweens now (see TweenService::Complete).
+    static void Complete(TweenTarget target);
     static void KillAll(World& world);
 
 private:

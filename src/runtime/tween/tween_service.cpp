@@ -186,6 +186,35 @@ bool TweenService::IsTweening(const Node& node) const {
     return list && list->head != kNone;
 }
 
+bool TweenService::IsSettling(const Node& node) const {
+    if (const TargetList* list = ListOf(node))
+        for (uint32_t i = list->head; i != kNone; i = records_[i].nextOfTarget)
+            if (records_[i].alive && records_[i].loops >= 0) return true;
+    return false;
+}
+
+void TweenService::Complete(Node& node) {
+    // A completion may start the next motion of the same thing (a reset that drops it anew): a few
+    // rounds finish those too, and a chain that never ends cannot hold the caller.
+    constexpr int kRounds = 8;
+    constexpr float kForever = 1e9f;
+    std::vector<std::pair<uint32_t, uint32_t>> due;  // index and generation
+    for (int round = 0; round < kRounds; ++round) {
+        due.clear();
+        if (const TargetList* list = ListOf(node))
+            for (uint32_t i = list->head; i != kNone; i = records_[i].nextOfTarget)
+                if (records_[i].alive && records_[i].loops >= 0) due.emplace_back(i, records_[i].generation);
+        if (due.empty()) break;
+        for (auto [index, generation] : due) {
+            Record* r = Live(index, generation);
+            if (!r) continue;  // an earlier completion killed it
+            r->paused = false;
+            Advance(index, kForever, kForever);
+        }
+    }
+    if (!updating_) Release();
+}
+
 // ---------------------------------------------------------------------------------------- advancing
 
 template <class F>

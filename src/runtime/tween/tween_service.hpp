@@ -40,6 +40,12 @@ public:
     void KillAll();
     /// Whether `node` has an active tween (playing, paused or waiting for its delay).
     bool IsTweening(const Node& node) const;
+    /// Whether `node` has an active tween that will come to an end (not an endless loop).
+    bool IsSettling(const Node& node) const;
+    /// Brings every tween of `node` that would end to its end now, as if its time had run out: each
+    /// sets its end value and runs its completion (a paused one too). Tweens those completions make on
+    /// the node are finished the same way, a few rounds deep. Endless loops go on.
+    void Complete(Node& node);
     /// Active tweens of the world.
     size_t ActiveCount() const { return live_; }
 

@@ -440,5 +440,46 @@ TEST_F(TweenTest, BadArgumentsAreLoggedOnceAndNothingBreaks) {
     }
 }
 
+// ------------------------------------------------------------------------------------ completing
+
+// A room being left brings what is on its way to its end at once, as if its time had run out.
+TEST_F(TweenTest, CompleteEndsEveryFiniteTweenOfANodeWithItsCompletionAndTheOnesItStarts) {
+    std::vector<std::string> calls;
+    Tween::Move(node, {4, 0, 0}, 1).SetDelay(0.5f).OnComplete([&] {
+        calls.push_back("moved");
+        // The next motion of the same thing, started by the completion, ends too.
+        Tween::LocalRotate(node, {0, 0, 90}, 1).OnComplete([&] { calls.push_back("turned"); });
+    });
+    Tween scale = Tween::Scale(node, 2.0f, 1);
+    scale.Pause();  // paused or not, it is on its way
+    Tween pulse = Tween::LocalMoveY(node, 3, 1).SetLoops(-1, LoopType::Yoyo);
+    Node* other = world.CreateNode("Other");
+    Tween elsewhere = Tween::LocalMoveX(other, 5, 1);
+    Frames(2);
+    ASSERT_TRUE(Service().IsSettling(*node));
+
+    Service().Complete(*node);
+    EXPECT_EQ(calls, (std::vector<std::string>{"moved", "turned"}));
+    EXPECT_NEAR(node->Position().x, 4, 1e-5);
+    EXPECT_NEAR(node->LocalEuler().z, 90, 1e-3);
+    EXPECT_EQ(node->LocalScale(), (Vec3{2, 2, 2}));
+    EXPECT_FALSE(scale.IsActive());
+    EXPECT_TRUE(pulse.IsActive()) << "an endless loop has no end to go to";
+    EXPECT_FALSE(Service().IsSettling(*node));
+    EXPECT_TRUE(Service().IsTweening(*node));
+    EXPECT_TRUE(elsewhere.IsActive()) << "other nodes' tweens go on";
+    Frames(1);
+    EXPECT_EQ(calls.size(), 2u) << "nothing completes twice";
+}
+
+TEST_F(TweenTest, CompleteCannotBeHeldByAChainThatNeverEnds) {
+    int runs = 0;
+    std::function<void()> again = [&] { Tween::LocalMoveX(node, static_cast<float>(++runs), 1).OnComplete(again); };
+    again();
+    Service().Complete(*node);
+    EXPECT_GT(runs, 1);
+    EXPECT_LT(runs, 20);
+}
+
 }  // namespace
 }  // namespace rt
