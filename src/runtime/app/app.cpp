@@ -156,6 +156,8 @@ int App::Run(const std::function<void(World&)>& build) {
         world_->Frame(0);
         if (!display_->SaveScreenshot(options_.screenshotFile)) status = 2;
     }
+    // However the run ends, the services hear it while the scene is still there.
+    PlatformEvents::Of(*world_).quitting.Raise();
     return status;
 }
 

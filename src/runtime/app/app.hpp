@@ -8,7 +8,8 @@
 // services hear PlatformEvents::paused (audio pauses) and the store is saved; coming back resumes
 // without counting the time away. A lost renderer reloads every texture from the picture cache before
 // the next frame is drawn. Closing the window, or the game asking the Device to quit, ends the run
-// (after the frame in progress); Escape is the back key; F11 toggles fullscreen.
+// (after the frame in progress); Escape is the back key; F11 toggles fullscreen. However a run ends
+// (that, or its last --frames frame), PlatformEvents::quitting is raised once before Run returns.
 #include <functional>
 #include <memory>
 #include <string>

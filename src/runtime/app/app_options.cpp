@@ -55,7 +55,9 @@ std::string UsageText() {
            "back\"\n"
            "  --screenshot FILE.png  write the last frame as a PNG\n"
            "  --dump FILE.json       write the scene's state at the end\n"
-           "  --prefs FILE           the key-value store's file (default: the user's data folder)\n"
+           "  --prefs FILE           the key-value store's file (default: the user's data folder); the\n"
+           "                         rooms' saved arrangements are kept beside it\n"
+           "  --fresh                start with no saved arrangements: every room as its scene lays it out\n"
            "  --picture-cache DIR    where drawn pictures are kept between runs (default: the user's cache\n"
            "                         folder); off keeps none\n"
            "  --offline              the device reports no internet\n"
@@ -86,6 +88,8 @@ ParsedOptions ParseOptions(int argc, const char* const* argv) {
             o.headless = true;
         } else if (arg == "--offline") {
             o.offline = true;
+        } else if (arg == "--fresh") {
+            o.fresh = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--scene" || arg == "--size" || arg == "--frames" || arg == "--fixed-dt" ||

@@ -25,6 +25,9 @@ struct AppOptions {
     std::string screenshotFile;
     std::string dumpFile;
     std::string prefsFile;
+    /// --fresh: every room starts as its scene data lays it out; the rooms' saved arrangements beside
+    /// the preferences are removed first.
+    bool fresh = false;
     /// --picture-cache DIR|off: where rasterised pictures are kept between runs; empty means the user's
     /// cache folder, "off" keeps none.
     std::string pictureCache;

@@ -191,6 +191,7 @@ bool SceneManager::Run(const Request& r) {
 
 void SceneManager::Switch(SceneBuilder& builder, const Request& r) {
     for (const std::string& w : builder.Warnings()) Log::Warning(w);
+    if (!world_.SceneRoots().empty()) onSceneUnloading.Raise(activeName_);
     builder.Commit(world_);
     activeName_ = r.name;
     activeIndex_ = builds_.IndexOf(r.name);

@@ -88,6 +88,9 @@ class SceneManager : public Service {
 
     /// Raised after a new scene has woken, with its name.
     Event<const std::string&> onSceneLoaded;
+    /// Raised when a new scene is about to replace the running one, with the running one's name, while
+    /// it is still whole: the last moment to keep anything of it.
+    Event<const std::string&> onSceneUnloading;
     /// Raised when a scene asked for with LoadScene or LoadSceneAsync cannot be loaded (not in the
     /// build list, no file, a bad file), after its one error line, with its name ("" when the build
     /// list has no such index) and its build index (-1 when unknown). The running scene stays; a

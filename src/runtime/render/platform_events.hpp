@@ -4,6 +4,9 @@
 // need raw events (input, UI text entry) listen here instead of polling SDL themselves, so no event
 // is eaten by the wrong reader. `paused` and `resumed` tell services that the game went to the
 // background (phone app switch, minimised window) and came back: frame steps stop in between.
+// `quitting` is the last word of a run (the window closed, the phone ended the app, the last --frames
+// frame): raised once, after the last frame and while the scene is still there, so services can keep
+// what must outlive the run.
 // Added to the world on first use.
 #include <SDL.h>
 
@@ -19,6 +22,7 @@ public:
     Event<const SDL_Event&> sdlEvent;
     Event<> paused;
     Event<> resumed;
+    Event<> quitting;
 };
 
 }  // namespace rt

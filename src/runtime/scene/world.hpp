@@ -93,6 +93,10 @@ public:
         return nullptr;
     }
 
+    /// Starts now the components that are waiting for their start (as step 4 of the next frame would).
+    /// For work that must see a new scene started before its first frame is drawn.
+    void StartWaitingComponents() { RunStarts(); }
+
     // Waking. While suspended, new nodes and components do not wake; Resume wakes them in scene order.
     void SuspendWaking();
     void ResumeWaking();
