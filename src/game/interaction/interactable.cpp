@@ -52,10 +52,10 @@ void Interactable::Awake() {
     node.SetLayer(rt::Layers::Index("InteractableObject"));
 }
 
-void Interactable::Start() {
+void Interactable::RecordStart() {
+    if (startRecordedBy_ == Id()) return;
+    startRecordedBy_ = Id();
     rt::Node& node = GetNode();
-    rt::Camera* cam = rt::Camera::Main(GetWorld());
-    screenHeightFromCenter = cam ? cam->ScreenSize().y * 0.5f : 0.0f;
     initParent = node.Parent();
     initChildOfPAO = ChildOfPAO;
     originalRotation = node.LocalRotation();
@@ -63,6 +63,13 @@ void Interactable::Start() {
     if (setMySpriteOnReset)
         if (auto* own = node.GetComponent<rt::SpriteRenderer>()) initSprite = own->picture;
     initSortingOrder = GetLowesetSortingOrder();
+}
+
+void Interactable::Start() {
+    rt::Node& node = GetNode();
+    rt::Camera* cam = rt::Camera::Main(GetWorld());
+    screenHeightFromCenter = cam ? cam->ScreenSize().y * 0.5f : 0.0f;
+    RecordStart();
     if (auto* first = node.GetComponentInChildren<rt::SpriteRenderer>())
         boundsArea = first->Bounds().Size().x;
     else

@@ -160,6 +160,12 @@ class Interactable : public rt::Behaviour {
     /// An object switched off or destroyed half-way through its drop gives its hold back.
     void OnDisable() override;
     void OnDestroy() override;
+    /// Takes the start snapshot of Start's steps 2 to 4 (parent, place flag, rotation, drag flag, sprite,
+    /// lowest order) unless this component has taken it already. Start calls it; a room put back as a
+    /// child left it calls it first for a thing it moves before the thing has started (one kept in a
+    /// fridge that hides its shelves while closed), so a reset still takes the thing where the scene
+    /// put it, not where the child left it.
+    void RecordStart();
 
     static void Describe(rt::KindBuilder<Interactable>& k);
     // Subclasses describe themselves with k.Base<Interactable>(), which brings these fields along.
@@ -192,6 +198,9 @@ class Interactable : public rt::Behaviour {
     /// Snaps onto point `pointIndex` of `area`: setup, the move there, and what the area does next.
     void SnapOntoPoint(PlacingObjectData& area, int pointIndex, SnapFound found);
     bool resetting_ = false;  // a reset is dropping the object anew at its start spot
+    // Whose snapshot the start fields hold: this component's id once it has taken it. A copy carries
+    // the original's id, so the copy still takes its own when it starts.
+    rt::ObjectId startRecordedBy_{};
     // The snap under way, for its move's completion: kept here, the completion's callable captures
     // little enough to be stored without a heap allocation. The colliders and ray hits a drop finds
     // go into lists kept here too, so a drop allocates nothing once the lists have grown.

@@ -148,6 +148,21 @@ void CellDoorHandler::SlideEnded() {
     working = false;
 }
 
+void CellDoorHandler::ShowAtOnce(bool open) {
+    slide_.Kill();
+    isFirst = true;  // the silent first closing is behind it: the next one sounds
+    SetActive(OpenState, open);
+    SetActive(CloseState, !open);
+    SetActive(GreenLight, open);
+    SetActive(Redight, !open);
+    if (rt::Node* gate = Gate.Get()) {
+        const rt::Vec3 p = gate->LocalPosition();
+        gate->SetLocalPosition({open ? kOpenX : kClosedX, p.y, p.z});
+    }
+    SetAreas(open);
+    working = false;
+}
+
 bool CellDoorHandler::IsOpenNow() const {
     const rt::Collider* open = OpenState.Get();
     return open && open->GetNode().ActiveSelf();

@@ -72,6 +72,9 @@ class CellDoorHandler : public rt::Behaviour {
 
     /// Open, closed or sliding, as the gate shows it.
     bool IsOpenNow() const;
+    /// Puts the gate open or shut at once and silently, with the lights and locks of that state: a
+    /// room put back as the child left it.
+    void ShowAtOnce(bool open);
 
     void OnEnable() override;
     void Start() override;

@@ -118,6 +118,26 @@ void CurtainHandler::PlayOnCurtain(const std::shared_ptr<rt::AnimationClip>& cli
     if (animator && clip) animator->Play(clip->name);
 }
 
+void CurtainHandler::ShowAtOnce(curtainState value) {
+    if (unlockPending_) {
+        CancelInvoke("UnlockObjects");
+        unlockPending_ = false;
+    }
+    currentState = value;
+    isfirst = true;  // the silent first closing is behind it: the next one sounds
+    const bool open = value == curtainState::open;
+    const std::shared_ptr<rt::AnimationClip>& clip = open ? OpenClip : CloseClip;
+    rt::Node* curtain = CurtainObject.Get();
+    if (auto* animator = curtain ? curtain->GetComponent<rt::Animator>() : nullptr; animator && clip) {
+        animator->Play(clip->name, 1.0f);
+        animator->StepAnimation(0);  // the pose now, not after the first frame is drawn
+    }
+    if (open)
+        UnlockObjects();
+    else
+        LockObjects();
+}
+
 void CurtainHandler::OpenTheLocker() {
     PlayEffectOnSoundManager(openingSound, *this);
     PlayOnCurtain(OpenClip);

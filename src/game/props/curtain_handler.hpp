@@ -73,6 +73,9 @@ class CurtainHandler : public rt::Behaviour {
 
     /// An unlock is still waiting.
     bool IsMoving() const { return unlockPending_; }
+    /// Puts the curtain in `value` at once and silently, at the end of that state's clip, with what
+    /// stands behind it locked or unlocked to match: a room put back as the child left it.
+    void ShowAtOnce(curtainState value);
 
     void OnEnable() override;
     void Start() override;

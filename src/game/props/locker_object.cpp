@@ -192,6 +192,34 @@ void LockerObject::UnlockObjects() {
     if (ForWindows) GetNode().SetActive(false);
 }
 
+void LockerObject::ShowAtOnce(lockerState value) {
+    swing_.Kill();
+    if (unlockPending_) {
+        CancelInvoke("UnlockObjects");
+        unlockPending_ = false;
+    }
+    currentState = value;
+    stop = false;
+    isfirst = true;  // the silent first closing is behind it: the next one sounds
+    const bool open = value == lockerState::open;
+    if (isAngleBased) {
+        // The pose a swing ends in (its target is made the same way).
+        const rt::Vec3 e = GetNode().Euler();
+        GetNode().SetLocalEuler({e.x, open ? rotationAngleY : defaultRotationY, e.z});
+    } else {
+        if (rt::Node* closed = CloseStateImage.Get()) closed->SetActive(!open);
+        for (const auto& h : OpenStateImage)
+            if (rt::Node* n = h.Get()) n->SetActive(open);
+    }
+    if (open) {
+        if (windows)
+            if (rt::Node* c = curtain.Get()) c->SetActive(true);
+        UnlockObjects();
+    } else {
+        LockObjects();
+    }
+}
+
 bool LockerObject::IsMoving() const {
     return swing_.IsActive() || unlockPending_;
 }

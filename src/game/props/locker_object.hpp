@@ -96,6 +96,9 @@ class LockerObject : public rt::Behaviour {
 
     /// A swing or a delayed unlock is still to finish.
     bool IsMoving() const;
+    /// Puts the locker in `value` at once and silently, its door or pictures as that state shows
+    /// them and what is inside locked or unlocked to match: a room put back as the child left it.
+    void ShowAtOnce(lockerState value);
 
     void OnEnable() override;
     void Start() override;

@@ -106,6 +106,17 @@ void StateChangerObject::OnPointerUp() {
     locks_.FingerLifted(false);
 }
 
+void StateChangerObject::ShowAtOnce(int nextLook, bool playing, bool tapped) {
+    touchCount = nextLook;
+    isPlaying = playing;
+    isFirstTime = tapped;
+    if (!tapped) {
+        if (rt::AudioSource* audio = myAudio.Get()) audio->Stop();
+        return;
+    }
+    OnEnable();  // what being shown again does: the loop as it was, the last look
+}
+
 void StateChangerObject::OnEnable() {
     if (!isFirstTime) return;
     if (rt::AudioSource* audio = myAudio.Get()) {

@@ -61,6 +61,10 @@ class StateChangerObject : public rt::Behaviour {
     int LookCount() const;
     /// The look shown now, or -1 before the first tap.
     int ShownLook() const { return shown_; }
+    /// Shows the look before `nextLook` (as after the tap that left touchCount so), with its loop on
+    /// or off, at once and without a tap's one-shot: a room put back as the child left it. With
+    /// `tapped` clear it is as it starts: nothing shown by it, no loop.
+    void ShowAtOnce(int nextLook, bool playing, bool tapped);
 
     void Start() override;
     void OnEnable() override;

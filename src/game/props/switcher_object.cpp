@@ -103,6 +103,16 @@ void SwitcherObject::CustomCallFromOthers() {
     Toggle(false);
 }
 
+void SwitcherObject::ShowAtOnce(bool on, bool tapped) {
+    // A switch that only fires once is never on.
+    if (IsOn() != on && !(isParticleSystemBased && !isParticleLoopBased)) {
+        quiet_ = true;
+        Toggle(false);
+        quiet_ = false;
+    }
+    isTapped = tapped;
+}
+
 void SwitcherObject::StopSound() {
     if (rt::AudioSource* source = audioSourceObject.Get()) {
         source->Stop();
@@ -132,7 +142,7 @@ void SwitcherObject::Toggle(bool byTap) {
             } else {
                 StopSound();
             }
-        } else if (source && tappingSound && rt::KeyValueStore::Game().Get("Music", 0) == 1) {
+        } else if (!quiet_ && source && tappingSound && rt::KeyValueStore::Game().Get("Music", 0) == 1) {
             source->PlayOneShot(tappingSound);
         }
         for (const auto& h : arrayOfToTurnOn)

@@ -65,6 +65,9 @@ class SwitcherObject : public rt::Behaviour {
     void Up();
 
     bool IsOn() const { return !touchCount; }
+    /// Switches to `on` without a tap and without the click a tap makes (a loop that goes with the
+    /// switch plays), and sets whether it was ever tapped: a room put back as the child left it.
+    void ShowAtOnce(bool on, bool tapped);
 
     void Start() override;
     void OnEnable() override;
@@ -84,6 +87,7 @@ class SwitcherObject : public rt::Behaviour {
     bool FiresOnceWithoutEffect();
 
     bool warnedNoEffect_ = false;
+    bool quiet_ = false;  // a toggle without its click
     PressLocks locks_;
 };
 
