@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     rt::App app(parsed.options);
     if (int status = app.Start()) return status;
     game::RegisterGameComponents();
+    game::InstallGameServices(app.GetWorld(), parsed.options.fresh);
     // --scene NAME|INDEX opens a scene of the build list; without it the game opens on the menu (build
     // index 0). "--scene demo" shows the drawing demo built in code.
     const std::string scene = parsed.options.scene.empty() ? std::string("0") : parsed.options.scene;

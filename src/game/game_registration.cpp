@@ -7,6 +7,8 @@
 #include "game/interaction/interaction_registration.hpp"
 #include "game/minigames/minigames_registration.hpp"
 #include "game/props/props_registration.hpp"
+#include "game/saves/room_saves.hpp"
+#include "game/saves/saves_registration.hpp"
 #include "game/shell/shell_registration.hpp"
 
 namespace game {
@@ -18,6 +20,11 @@ void RegisterGameComponents() {
     RegisterPropsComponents();
     RegisterShellComponents();
     RegisterCharacterComponents();
+    RegisterSavesComponents();
+}
+
+void InstallGameServices(rt::World& world, bool freshRooms) {
+    RoomSaves::Install(world, freshRooms);
 }
 
 }  // namespace game

@@ -12,9 +12,11 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace playhouse_test {
 
@@ -23,6 +25,22 @@ struct PlayResult {
     std::string err;   // what it wrote to stderr (its log)
     std::string dump;  // the --dump file's text, empty when there is none
 };
+
+/// Removes the rooms' saves play keeps beside the preferences file `prefs` ("<prefs name>.<Room>.save",
+/// with their temporaries and damaged copies), so a run leaves nothing behind for the next.
+inline void RemoveRoomSaves(const std::string& prefs) {
+    namespace fs = std::filesystem;
+    const fs::path p(prefs);
+    const fs::path folder = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    const std::string head = p.stem().string() + ".";
+    std::error_code ec;
+    std::vector<fs::path> doomed;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(head, 0) == 0 && name.find(".save") != std::string::npos) doomed.push_back(it->path());
+    }
+    for (const fs::path& f : doomed) fs::remove(f, ec);
+}
 
 inline std::string ReadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);

@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "play_run.hpp"
+
 using Json = nlohmann::json;
 
 // A room's camera shows 10 world units of height (orthographic size 5). The entry curtain holds every
@@ -156,7 +158,8 @@ struct RoomRun {
 };
 
 /// Runs `scene` for `frames` frames at 1/60 s with the finger script, and reads the dump. `prefs` is the
-/// preferences file the run starts with (empty: none, a first run); `extra` more switches.
+/// preferences file the run starts with (empty: none, a first run); `extra` more switches. Every run
+/// starts with the room as its scene lays it out (--fresh) and leaves no save behind.
 inline RoomRun PlayScene(const std::string& scene, const std::string& script, int frames, Screen screen = {},
                          const std::string& prefs = "", const std::string& extra = "") {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -174,7 +177,7 @@ inline RoomRun PlayScene(const std::string& scene, const std::string& script, in
     if (!prefs.empty()) std::ofstream(prefsFile) << prefs;
     const std::string cmd = "'" PLAY_BINARY "' --headless --scene " + scene + " --frames " +
                             std::to_string(frames) + " --size " + screen.Arg() + " --input '" + input +
-                            "' --dump '" + dump + "' --prefs '" + prefsFile + "' " + extra +
+                            "' --dump '" + dump + "' --prefs '" + prefsFile + "' --fresh " + extra +
                             " >/dev/null 2>'" + err + "'";
     RoomRun r;
     const int raw = std::system(cmd.c_str());
@@ -182,6 +185,7 @@ inline RoomRun PlayScene(const std::string& scene, const std::string& script, in
     r.err = Slurp(err);
     r.dump = Json::parse(Slurp(dump), nullptr, false);
     for (const std::string& f : {input, dump, err, prefsFile}) std::remove(f.c_str());
+    playhouse_test::RemoveRoomSaves(prefsFile);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(r.dump.is_discarded()) << "no readable dump";
     std::istringstream lines(r.err);

@@ -1,5 +1,7 @@
 #include "stage_run.hpp"
 
+#include "play_run.hpp"
+
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -161,13 +163,14 @@ PlayRun Play(const std::string& scene, const Finger& f, double untilSeconds, int
     const std::string cmd = "'" PLAY_BINARY "' --headless --scene " + scene + " --frames " +
                             std::to_string(frames) + " --size " + std::to_string(width) + "x" +
                             std::to_string(height) + " --input '" + input + "' --dump '" + dump +
-                            "' --prefs '" + prefs + "' " + extra + " >/dev/null 2>'" + err + "'";
+                            "' --prefs '" + prefs + "' --fresh " + extra + " >/dev/null 2>'" + err + "'";
     PlayRun r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.err = Slurp(err);
     r.dump = Json::parse(Slurp(dump), nullptr, false);
     for (const std::string& file : {input, dump, err, prefs}) std::remove(file.c_str());
+    playhouse_test::RemoveRoomSaves(prefs);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(r.dump.is_discarded()) << "no readable dump";
     std::istringstream lines(r.err);

@@ -1,0 +1,21 @@
+#include "game/saves/component_saver.hpp"
+
+#include <cstring>
+
+#include "game/saves/room_keys.hpp"
+
+namespace game {
+
+rt::Json CaptureContext::KeyOf(const rt::Node* node) const {
+    if (!node) return nullptr;
+    const std::string* key = keys_.KeyOf(node);
+    return key ? rt::Json(*key) : rt::Json("");
+}
+
+StampHash& StampHash::Add(float f) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    return Add(static_cast<uint64_t>(bits));
+}
+
+}  // namespace game

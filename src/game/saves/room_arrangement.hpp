@@ -1,0 +1,78 @@
+#pragma once
+// RoomArrangement: the arrangement of one loaded room, the part of it a visit leaves behind: every
+// component a ComponentSaver keeps (things' places, doors, lights, ...), captured into one JSON
+// document and put back from one.
+//
+// The document:
+//   {"format": "playhouse-room", "version": 1, "scene": "Kitchen",
+//    "things": [{"path": "Kitchen/Fridge/TopShelf/P0/Milk", "kind": "Interactable", "state": {...}},
+//               {"path": "Kitchen/Cake", "kind": "Interactable", "gone": true}, ...]}
+// "path" is the thing's name in RoomKeys (where the scene put it), "kind" its component kind ("#2" for
+// the second of a kind on one object), "state" what its saver captured. A thing the room has lost
+// since it was loaded (a reset that deletes it) is "gone".
+//
+// Putting back checks the whole document first: a file that is not ours, is of a newer version, is of
+// another room, or has a state its saver cannot read is refused as a whole and the room stays as its
+// scene lays it out. Then the states are restored phase by phase (places, looks, props), and the order
+// of siblings is put back. What the save names that the room no longer has is skipped and listed; the
+// rest is restored, and things the save does not name stay at their start.
+//
+// Whom it talks to: the Savers registry and each saver, RoomKeys for names, RestoreContext.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/saves/component_saver.hpp"
+#include "runtime/data/codecs.hpp"
+#include "runtime/scene/object.hpp"
+
+namespace game {
+
+class RoomKeys;
+
+class RoomArrangement {
+  public:
+    static constexpr const char* kFormat = "playhouse-room";
+    /// The version this game writes and the newest it reads.
+    static constexpr int kVersion = 1;
+
+    /// Finds the room's kept components (every component with a saver, inactive objects included).
+    void Build(const RoomKeys& keys);
+    void Clear() { entries_.clear(); }
+    size_t Count() const { return entries_.size(); }
+
+    /// The document for `scene`. While anything is in motion the whole room is written as it last
+    /// stood still.
+    rt::Json Capture(const std::string& scene, const RoomKeys& keys);
+    /// Changes whenever a capture would say something new (see ComponentSaver::Stamp); allocates nothing.
+    uint64_t Stamp() const;
+    /// Ends every motion now (the room is being left), so a capture says where things came to rest.
+    void Settle();
+    /// Something the room keeps is on its way somewhere.
+    bool AnyInMotion() const;
+
+    struct Result {
+        /// Empty when the document was used; else why it was refused (nothing was changed).
+        std::string fault;
+        /// What the document names that the room no longer has.
+        std::vector<std::string> missing;
+        /// States put back.
+        int restored = 0;
+    };
+    /// Puts the room in the document's arrangement (see the class comment).
+    Result Apply(const rt::Json& doc, const std::string& scene, const RoomKeys& keys);
+
+  private:
+    struct Entry {
+        rt::Handle<rt::Component> component;
+        rt::Handle<rt::Node> node;
+        const ComponentSaver* saver = nullptr;
+        std::string path;
+        std::string kind;  // with "#2" for the second of a kind on one object
+        rt::Json last;     // the state of the last capture while it stood still
+    };
+    std::vector<Entry> entries_;
+    uint64_t drawnAtLoad_ = 0;  // the newest picture's creation number when the room was loaded
+};
+
+}  // namespace game

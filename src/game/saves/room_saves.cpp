@@ -1,0 +1,240 @@
+#include "game/saves/room_saves.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "runtime/core/log.hpp"
+#include "runtime/data/scene_dumper.hpp"
+#include "runtime/data/scene_manager.hpp"
+#include "runtime/render/platform_events.hpp"
+#include "runtime/store/atomic_file.hpp"
+#include "runtime/store/key_value_store.hpp"
+
+namespace fs = std::filesystem;
+
+namespace game {
+
+namespace {
+// A room's save is some tens of kilobytes; anything this big is not one, and is not read into memory.
+constexpr uintmax_t kMaxFileSize = 4u << 20;
+// Names in the warning about things a room no longer has.
+constexpr size_t kNamesShown = 5;
+}  // namespace
+
+RoomSaves::RoomSaves(rt::World& world, Options options) : world_(world), options_(std::move(options)) {
+    rt::SceneManager* scenes = rt::SceneManager::Find(world_);
+    if (scenes) {
+        loadedToken_ = scenes->onSceneLoaded.Add([this](const std::string& s) { OnLoaded(s); });
+        unloadingToken_ = scenes->onSceneUnloading.Add([this](const std::string& s) { OnUnloading(s); });
+        if (options_.fresh && !options_.folder.empty()) {
+            std::error_code ec;
+            for (int i = kFirstPlayRoom; i < scenes->Builds().Count(); ++i)
+                fs::remove(FileFor(scenes->Builds().NameOf(i)), ec);
+        }
+    }
+    rt::PlatformEvents& platform = rt::PlatformEvents::Of(world_);
+    pausedToken_ = platform.paused.Add([this] { SaveAndWait(); });
+    quittingToken_ = platform.quitting.Add([this] { SaveAndWait(); });
+    hook_ = world_.AddHook(rt::Stage::SceneChange, [this] { OnFrame(); });
+}
+
+RoomSaves::~RoomSaves() {
+    world_.RemoveHook(hook_);
+    if (rt::SceneManager* scenes = rt::SceneManager::Find(world_)) {
+        scenes->onSceneLoaded.RemoveToken(loadedToken_);
+        scenes->onSceneUnloading.RemoveToken(unloadingToken_);
+    }
+    if (auto* platform = world_.FindService<rt::PlatformEvents>()) {
+        platform->paused.RemoveToken(pausedToken_);
+        platform->quitting.RemoveToken(quittingToken_);
+    }
+    rt::SceneDumper::RemoveSection("Saves");
+}
+
+RoomSaves& RoomSaves::Install(rt::World& world, bool fresh) {
+    Options o;
+    o.fresh = fresh;
+    const std::string& prefs = rt::KeyValueStore::Game().Path();
+    if (!prefs.empty()) {
+        const fs::path p(prefs);
+        o.folder = p.has_parent_path() ? p.parent_path().string() : std::string(".");
+        o.prefix = p.stem().string();
+    }
+    RoomSaves& saves = world.AddService<RoomSaves>(world, std::move(o));
+    rt::SceneDumper::AddSection("Saves", [](const rt::World& w) {
+        const RoomSaves* s = RoomSaves::Find(w);
+        return s ? s->DumpState() : rt::Json();
+    });
+    return saves;
+}
+
+std::string RoomSaves::FileFor(const std::string& scene) const {
+    if (options_.folder.empty()) return {};
+    return (fs::path(options_.folder) / (options_.prefix + "." + scene + ".save")).string();
+}
+
+// ------------------------------------------------------------------------------------------ loading
+
+void RoomSaves::OnLoaded(const std::string& scene) {
+    const rt::SceneManager* scenes = rt::SceneManager::Find(world_);
+    kept_ = scenes && scenes->ActiveSceneIndex() >= kFirstPlayRoom;
+    discard_ = false;
+    scene_ = scene;
+    file_ = FileFor(scene);
+    found_ = "nothing";
+    restored_ = 0;
+    missing_.clear();
+    saves_ = 0;
+    keys_.Clear();
+    arrangement_.Clear();
+    if (!kept_) return;
+    // The save is put back over a room that has started, as it would be on its first frame: every
+    // start snapshot (where a reset takes a thing) is taken from the scene as its data lays it out.
+    world_.StartWaitingComponents();
+    keys_.Build(world_);
+    arrangement_.Build(keys_);
+    std::string text;
+    if (ReadSave(text)) PutBack(text);
+    lastText_ = arrangement_.Capture(scene_, keys_).dump();
+    stamp_ = arrangement_.Stamp();
+    changed_ = false;
+}
+
+bool RoomSaves::ReadSave(std::string& text) const {
+    if (options_.folder.empty()) {
+        auto it = memory_.find(scene_);
+        if (it == memory_.end()) return false;
+        text = it->second;
+        return true;
+    }
+    // A save still on its way to the disk is the newest one.
+    switch (writer_.Waiting(file_, text)) {
+        case rt::BackgroundWriter::Pending::Text: return true;
+        case rt::BackgroundWriter::Pending::Removal: return false;
+        case rt::BackgroundWriter::Pending::Nothing: break;
+    }
+    std::error_code ec;
+    if (!fs::exists(file_, ec)) return false;
+    const uintmax_t size = fs::file_size(file_, ec);
+    if (ec || size > kMaxFileSize) {
+        text.clear();  // read as damaged
+        return true;
+    }
+    std::ifstream in(file_, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+void RoomSaves::PutBack(const std::string& text) {
+    const rt::Json doc = rt::Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) {
+        SetAside(text.empty() ? "it is empty or too big" : "it is not JSON");
+        return;
+    }
+    RoomArrangement::Result r = arrangement_.Apply(doc, scene_, keys_);
+    if (!r.fault.empty()) {
+        SetAside(r.fault);
+        return;
+    }
+    found_ = "saved";
+    restored_ = r.restored;
+    missing_ = r.missing;
+    if (missing_.empty()) return;
+    std::string names;
+    for (size_t i = 0; i < missing_.size() && i < kNamesShown; ++i) names += (i ? ", '" : "'") + missing_[i] + "'";
+    if (missing_.size() > kNamesShown) names += ", ...";
+    rt::Log::Warning(rt::Log::OneLine("'" + (file_.empty() ? scene_ : file_) + "': the saved room names " +
+                                      std::to_string(missing_.size()) +
+                                      (missing_.size() == 1 ? " thing" : " things") +
+                                      " the room no longer has (" + names + "); the rest is put back"));
+}
+
+void RoomSaves::SetAside(const std::string& fault) {
+    found_ = "damaged";
+    std::string kept = "could not keep it";
+    if (options_.folder.empty()) {
+        memory_.erase(scene_);
+        kept = "dropped it";
+    } else {
+        writer_.Flush();  // nothing of ours may land on the file while it goes aside
+        std::string error;
+        const std::string aside = rt::AtomicFile::MoveAside(file_, error);
+        kept = aside.empty() ? "could not keep it (" + error + ")" : "kept it as '" + aside + "'";
+    }
+    rt::Log::Warning(rt::Log::OneLine("'" + (file_.empty() ? scene_ : file_) + "': the saved room cannot be used (" +
+                                      fault + "); " + kept + ", the room starts as its scene lays it out"));
+}
+
+// ------------------------------------------------------------------------------------------- saving
+
+bool RoomSaves::SaveNow() {
+    if (!kept_) return false;
+    lastSave_ = world_.GetTime().realtime;
+    changed_ = false;
+    std::string text = arrangement_.Capture(scene_, keys_).dump();
+    if (text == lastText_) return true;
+    lastText_ = text;
+    ++saves_;
+    if (options_.folder.empty())
+        memory_[scene_] = std::move(text);
+    else
+        writer_.Write(file_, std::move(text));
+    return true;
+}
+
+void RoomSaves::OnFrame() {
+    if (!kept_ || discard_) return;
+    const uint64_t stamp = arrangement_.Stamp();
+    if (stamp != stamp_) {
+        stamp_ = stamp;
+        changed_ = true;
+    }
+    if (changed_ && world_.GetTime().realtime - lastSave_ >= kMinSeconds) SaveNow();
+}
+
+void RoomSaves::OnUnloading(const std::string&) {
+    if (kept_ && !discard_) {
+        // Whatever is still on its way gets there first: the room is saved as it comes to rest.
+        arrangement_.Settle();
+        SaveNow();
+    }
+    kept_ = false;
+    keys_.Clear();
+    arrangement_.Clear();
+}
+
+void RoomSaves::SaveAndWait() {
+    if (kept_ && !discard_) {
+        arrangement_.Settle();
+        SaveNow();
+    }
+    // The phone may end the game while it is away, and a run that ends takes its thread along.
+    writer_.Flush();
+}
+
+void RoomSaves::TidyUp() {
+    if (!kept_) return;
+    discard_ = true;
+    if (options_.folder.empty())
+        memory_.erase(scene_);
+    else
+        writer_.Remove(file_);
+    if (rt::SceneManager* scenes = rt::SceneManager::Find(world_)) scenes->LoadScene(scene_);
+}
+
+rt::Json RoomSaves::DumpState() const {
+    return rt::Json{{"room", scene_},
+                    {"kept", kept_},
+                    {"file", file_},
+                    {"found", found_},
+                    {"restored", restored_},
+                    {"missing", missing_},
+                    {"things", arrangement_.Count()},
+                    {"saves", saves_},
+                    {"written", writer_.Written()},
+                    {"failed", writer_.Failed()}};
+}
+
+}  // namespace game
