@@ -106,6 +106,10 @@ class GardenBed {
     Playroom& R() { return room; }
 };
 
+inline void PrintTo(MudDigging::Stage s, std::ostream* os) {
+    *os << StageName(s);
+}
+
 /// A test with class-wide statics reset and the log captured.
 class GardenTest : public PlayroomTest {};
 

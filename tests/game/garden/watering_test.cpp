@@ -353,8 +353,7 @@ TEST_P(CanGoesAway, ItStopsPouringAndFallsSilent) {
     g.HoldCanOver(g.OverFlower());
     g.room.Seconds(1.0);
     ASSERT_TRUE(g.water->IsEmpty);
-    g.room.Release();
-    g.room.Settle();
+    // Still held over the flower when it goes.
     rt::Node& canNode = g.can.Node();
     switch (GetParam().how) {
         case GoneBy::DisablingTheCan:
@@ -370,15 +369,19 @@ TEST_P(CanGoesAway, ItStopsPouringAndFallsSilent) {
             g.room.world.Destroy(&canNode);
             break;
     }
-    g.room.Seconds(1.0);
-    EXPECT_FALSE(Sounding(g, "pour.wav"));
+    g.room.Frame();
     const float grown = g.a.Growth();
     g.room.Seconds(1.0);
+    EXPECT_FALSE(Sounding(g, "pour.wav"));
     EXPECT_EQ(g.a.Growth(), grown) << "nothing waters the flower any more";
+    if (GetParam().how != GoneBy::Destroying) {
+        EXPECT_FALSE(g.water->IsEmpty);
+        EXPECT_FALSE(g.spout->IsEmitting());
+        EXPECT_TRUE(g.water->IsUpright());
+    }
+    g.room.Release();
+    g.room.Settle();
     if (GetParam().how == GoneBy::Destroying) return;
-    EXPECT_FALSE(g.water->IsEmpty);
-    EXPECT_FALSE(g.spout->IsEmitting());
-    EXPECT_TRUE(g.water->IsUpright());
 
     // Brought back, away from the patch: it pours nothing until it is over a patch again.
     canNode.SetActive(true);
