@@ -4,6 +4,7 @@
 // from GAME_SUBSYSTEMS).
 #include "game/characters/characters_registration.hpp"
 #include "game/core/core_registration.hpp"
+#include "game/garden/garden_registration.hpp"
 #include "game/interaction/interaction_registration.hpp"
 #include "game/minigames/minigames_registration.hpp"
 #include "game/props/props_registration.hpp"
@@ -18,6 +19,7 @@ void RegisterGameComponents() {
     RegisterInteractionComponents();
     RegisterMiniGameComponents();
     RegisterPropsComponents();
+    RegisterGardenComponents();
     RegisterShellComponents();
     RegisterCharacterComponents();
     RegisterSavesComponents();

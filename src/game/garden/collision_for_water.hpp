@@ -26,8 +26,9 @@ class CollisionForWater : public rt::Behaviour {
 
   public:
     CollisionForWater() = default;
-    /// A copy is over no patch.
-    CollisionForWater(const CollisionForWater& other) : rt::Behaviour(other), WC(other.WC) {}
+    /// A copy keeps its fields; the patches under the stream are the original's to hear about.
+    CollisionForWater(const CollisionForWater& other)
+        : rt::Behaviour(other), isTriggered(other.isTriggered), WC(other.WC) {}
 
     /// The can is over a mud patch and has started watering it.
     bool isTriggered = false;

@@ -27,6 +27,14 @@ std::vector<T*> AllOf(const rt::World& world) {
     return out;
 }
 
+/// A picture as scene data names it: its path under the assets folder.
+rt::Json PictureName(const std::shared_ptr<rt::Picture>& picture) {
+    if (!picture) return rt::Json();
+    const std::string& path = picture->Path();
+    const std::string root = rt::PictureCache::Root() + "/";
+    return path.rfind(root, 0) == 0 ? path.substr(root.size()) : path;
+}
+
 rt::Json PathOf(const rt::Node* n) {
     return n ? rt::Json(n->Path()) : rt::Json();
 }
@@ -54,7 +62,7 @@ rt::Json Flower(const MudDigging& m) {
     if (!f) return rt::Json();
     rt::Json out{{"path", f->Path()}, {"growth", m.Growth()}};
     const auto* sprite = f->GetComponent<rt::SpriteRenderer>();
-    out["picture"] = sprite && sprite->picture ? rt::Json(sprite->picture->Path()) : rt::Json();
+    out["picture"] = sprite ? PictureName(sprite->picture) : rt::Json();
     const auto* steps = f->GetComponent<FlowerStages>();
     out["step"] = steps ? rt::Json(steps->ShownStep()) : rt::Json();
     return out;

@@ -2,6 +2,7 @@
 
 #include "game/interaction/interactable.hpp"
 #include "game/interaction/placing_object_data.hpp"
+#include "runtime/core/log.hpp"
 #include "runtime/physics/box_collider.hpp"
 #include "runtime/render/picture.hpp"
 #include "runtime/scene/node.hpp"
@@ -105,6 +106,11 @@ void MudDigging::KeepToStage() {
 }
 
 void MudDigging::Start() {
+    // Tools know a patch by the topmost ancestor of where they landed.
+    if (GetNode().Parent())
+        rt::Log::Warning(
+            Component::Describe() +
+            ": a mud patch must be a root object of the scene; tools dropped on it will not find it");
     KeepToStage();
 }
 

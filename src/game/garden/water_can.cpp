@@ -16,7 +16,7 @@ WaterCan::WaterCan(const WaterCan& other)
       UpperLayer(other.UpperLayer),
       CanToRotate(other.CanToRotate),
       IsFilling(other.IsFilling),
-      IsEmpty(false),
+      IsEmpty(other.IsEmpty),
       waterParticles(other.waterParticles),
       pourSound(other.pourSound),
       pourSource(other.pourSource) {}

@@ -42,7 +42,7 @@ class WaterCan : public rt::Behaviour {
     static constexpr float kTiltTime = 0.5f;
 
     WaterCan() = default;
-    /// A copy keeps the configuration; it pours nothing and tilts nothing until told.
+    /// A copy keeps every field; the tilt under way stays with the original.
     WaterCan(const WaterCan& other);
 
     /// The lower part of the water, drawn sliced; its height (size y) runs from 0 to 0.66.

@@ -150,8 +150,8 @@ TEST_P(ToolBusy, TheToolCannotBeTakenWhileItWorks) {
                                            : g.a.afterDig)
                                 ->arrayOfPoints.front()
                                 ->Position();
-    g.room.Press(tool.Grip());
-    g.room.MoveTo(target, 6);
+    g.Take(tool);
+    g.CarryTo(target, 6);
     g.room.Release();
     int frames = 1;
     for (; tool.item->isAllowToDrag && frames < 30; ++frames) g.room.Frame();
@@ -175,8 +175,8 @@ TEST_F(DiggingTest, TheShovelGoesInBehindTheSoilAndComesOutInFrontOfTheHeap) {
     GardenBed g;
     auto* shovel = g.shovel.Node().GetComponent<rt::SpriteRenderer>();
     auto* soil = g.shovel.Node().Child(0)->GetComponent<rt::SpriteRenderer>();
-    g.room.Press(g.shovel.Grip());
-    g.room.MoveTo(g.a.DropPoint(), 6);
+    g.Take(g.shovel);
+    g.CarryTo(g.a.DropPoint(), 6);
     g.room.Release();
     // From the lift: 0.05 s until the release is heard, 0.5 s landing wait, then 0.5 s per move.
     struct Sample {
@@ -247,8 +247,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, WrongOrder,
 
 TEST_F(DiggingTest, AToolDroppedAwayFromThePatchesCanBeTakenAgainAfterHalfASecond) {
     GardenBed g;
-    g.room.Press(g.shovel.Grip());
-    g.room.MoveTo({-1, 0, 0}, 6);
+    g.Take(g.shovel);
+    g.CarryTo({-1, 0, 0}, 6);
     g.room.Release();
     g.room.Seconds(0.3);
     EXPECT_FALSE(g.shovel.item->isAllowToDrag);

@@ -52,7 +52,9 @@ bool Patch::Shows(size_t look) const {
 }
 
 rt::Vec3 Tool::Grip() const {
-    return Node().Position();
+    // Near its top, where a shorter tool standing beside it does not reach.
+    const auto* box = Node().GetComponent<rt::BoxCollider>();
+    return Node().Position() + rt::Vec3{0, box ? box->Size().y * 0.5f - 0.15f : 0, 0};
 }
 
 GardenBed::GardenBed(Options o) : room(Playroom::FromData{[this, o](Playroom& r) { Build(r, o); }}) {}
@@ -95,9 +97,9 @@ void GardenBed::Build(Playroom& r, Options o) {
     b = MakePatch("PatchB", {1.5f, -2, 0}, o.points);
     for (int i = 0; i < o.shovels; ++i)
         shovels.push_back(MakeShovel(i == 0 ? "Shovel" : "Shovel" + std::to_string(i + 1),
-                                     {-7.5f + 9.0f * static_cast<float>(i), kGrassY, 0}));
+                                     {-8.2f + 9.0f * static_cast<float>(i), kGrassY, 0}));
     shovel = shovels.front();
-    for (int i = 0; i < 3; ++i) bags[i] = MakeBag(i, {-6.6f + 0.9f * static_cast<float>(i), kGrassY, 0});
+    for (int i = 0; i < 3; ++i) bags[i] = MakeBag(i, {-7.2f + 0.9f * static_cast<float>(i), kGrassY, 0});
     MakeCanAndTap();
     r.Wake();
 }
@@ -116,18 +118,23 @@ Patch GardenBed::MakePatch(const std::string& name, rt::Vec3 at, int points) {
         r.AddSprite(look, 2.4f, 1.0f, i == 3 ? 5 : 2);
         look->SetActive(i == 0 || i == 2);
     }
-    std::vector<float> xs;
-    for (int i = 0; i < points; ++i)
-        xs.push_back(0.8f * static_cast<float>(i) - 0.4f * static_cast<float>(points - 1));
-    auto area = [&](const char* areaName) {
-        PlacingObjectData* pod = r.MakeArea(areaName, at + rt::Vec3{0, 0.2f, 0}, {2.4f, 1.2f}, xs, n);
+    // Points 1 unit apart; the bags' a unit to the right of the shovel's, so tools that leave the patch
+    // land apart on the grass.
+    auto xs = [points](float shift) {
+        std::vector<float> out;
+        for (int i = 0; i < points; ++i)
+            out.push_back(static_cast<float>(i) - 0.5f * static_cast<float>(points - 1) + shift);
+        return out;
+    };
+    auto area = [&](const char* areaName, float shift) {
+        PlacingObjectData* pod = r.MakeArea(areaName, at + rt::Vec3{0, 0.2f, 0}, {3.6f, 1.2f}, xs(shift), n);
         pod->isManualMode = true;
         pod->sortingOrderOfPlacingObject = 3;
         return pod;
     };
-    p.dig = area("DigArea");
-    p.seed = area("SeedArea");
-    p.afterDig = area("AfterDigArea");
+    p.dig = area("DigArea", 0);
+    p.seed = area("SeedArea", 1.0f);
+    p.afterDig = area("AfterDigArea", 0);
     p.mud->DigArea = p.dig->GetNode().GetComponent<rt::BoxCollider>();
     p.mud->SeedArea = p.seed->GetNode().GetComponent<rt::BoxCollider>();
     p.mud->AfterDigArea = p.afterDig->GetNode().GetComponent<rt::BoxCollider>();
@@ -255,9 +262,20 @@ void GardenBed::MakeCanAndTap() {
     tap->WaterRunning = Playroom::Clip("water_running.wav", 2.0f);
 }
 
+void GardenBed::Take(const Tool& tool) {
+    const rt::Vec3 grip = tool.Grip();
+    held_ = grip - tool.Node().Position();
+    room.Press(grip);
+}
+
+void GardenBed::CarryTo(rt::Vec3 to, int steps) {
+    // The tool follows the finger at the offset it was taken by: its own point ends at `to`.
+    room.MoveTo(to + held_, steps);
+}
+
 void GardenBed::DragTo(const Tool& tool, rt::Vec3 to) {
-    room.Press(tool.Grip());
-    room.MoveTo(to, 6);
+    Take(tool);
+    CarryTo(to);
     room.Release();
     room.Settle();
 }
@@ -292,8 +310,8 @@ void GardenBed::TapTheTap() {
 }
 
 void GardenBed::HoldCanOver(rt::Vec3 at) {
-    room.Press(can.Grip());
-    room.MoveTo(at + rt::Vec3{0.9f, 1.2f, 0}, 8);
+    Take(can);
+    CarryTo(at + rt::Vec3{0.9f, 1.2f, 0}, 8);
 }
 
 }  // namespace game::test

@@ -5,11 +5,13 @@
 //   Grass    floor line at y -3.5, 36 wide (tag "Ground")
 //   PatchA   (-4, -2)  tag "MudArea", collider 2.4 x 3 over the patch and the air above it; children
 //            0 Base, 1 Covered, 2 Undug, 3 Dug (looks), 4 DigArea, 5 SeedArea, 6 AfterDigArea (trigger
-//            boxes 2.4 x 1.2 round the patch, each with `points` snap points 0.8 apart), 7 FlowerSpot
-//            holding the Flower (scale 0) with its steps Sprout and Bud
+//            boxes 3.6 x 1.2 round the patch, each with `points` snap points 1 apart, the seed area's a
+//            unit right of the others), 7 FlowerSpot holding the Flower (scale 0) with its steps Sprout
+//            and Bud
 //   PatchB   (1.5, -2) the same
-//   Shovel   (-7.5, -3.5) on the grass; first child Soil; may land in both patches' dig and after-dig areas
-//   Bag0..2  (-6.6, -3.5), (-5.7, -3.5), (-4.8, -3.5) with numberOfBag 0, 1, 2; first child Seeds
+//   Shovel   (-8.2, -3.5) on the grass, 0.7 x 1.8; first child Soil; may land in both patches' dig and
+//            after-dig areas (a second shovel, when asked for, at (0.8, -3.5))
+//   Bag0..2  (-7.2, -3.5), (-6.3, -3.5), (-5.4, -3.5), 0.8 x 1.0, numberOfBag 0, 1, 2; first child Seeds
 //   Can      (4.5, -3.5) on the grass: Body (CanToRotate) with Lower and Upper water and the Spout
 //            stream; Stream, a trigger 0.8 x 2 below the spout, to the left (CollisionForWater)
 //   Tap      (6.8, 1): box 1.6 x 1.2, an animator (TapOn shows the falling water, TapOff hides it),
@@ -31,6 +33,12 @@
 #include "game/garden/water_can_fill.hpp"
 #include "runtime/render/particle_emitter.hpp"
 
+namespace game {
+inline void PrintTo(MudDigging::Stage s, std::ostream* os) {
+    *os << StageName(s);
+}
+}  // namespace game
+
 namespace game::test {
 
 struct Patch {
@@ -51,7 +59,7 @@ struct Patch {
 struct Tool {
     Interactable* item = nullptr;
     rt::Node& Node() const { return item->GetNode(); }
-    rt::Vec3 Grip() const;  // a point on it where a finger takes it
+    rt::Vec3 Grip() const;  // a point near its top where a finger takes it
 };
 
 class GardenBed {
@@ -66,6 +74,10 @@ class GardenBed {
     explicit GardenBed(Options o);
 
     // ---- Playing.
+    /// Presses a tool near its top (one frame).
+    void Take(const Tool& tool);
+    /// Moves the finger so that the tool taken last has its own point at `to`.
+    void CarryTo(rt::Vec3 to, int steps = 6);
     /// Drags a tool from where it stands to `to` and lets go there.
     void DragTo(const Tool& tool, rt::Vec3 to);
     /// Drags a tool onto a patch's areas.
@@ -94,6 +106,7 @@ class GardenBed {
     rt::Node* tapSpotPoint = nullptr;
     rt::Node* puddle = nullptr;
     std::vector<std::shared_ptr<rt::Picture>> flowers;
+    rt::Vec3 held_{};  // the finger's offset from the tool it holds
     // Last, so the parts above are there when the room's build fills them in.
     Playroom room;
 

@@ -216,7 +216,7 @@ TEST_F(WateringTest, MovingThePouringCanOffThePatchStopsItAndBackOnPoursAgain) {
     FillUp(g);
     g.HoldCanOver(g.OverFlower());
     g.room.Seconds(1.0);
-    g.room.MoveTo(g.OverFlower() + rt::Vec3{4.5f, 1.2f, 0}, 4);
+    g.CarryTo(g.OverFlower() + rt::Vec3{4.5f, 1.2f, 0}, 4);
     g.room.Frame();
     EXPECT_FALSE(g.water->IsEmpty);
     EXPECT_FALSE(g.spout->IsEmitting());
@@ -228,7 +228,7 @@ TEST_F(WateringTest, MovingThePouringCanOffThePatchStopsItAndBackOnPoursAgain) {
     EXPECT_EQ(g.a.Growth(), grown);
     EXPECT_EQ(g.water->WaterLevel(), level) << "no water is lost off the patch";
 
-    g.room.MoveTo(g.OverFlower() + rt::Vec3{0.9f, 1.2f, 0}, 4);
+    g.CarryTo(g.OverFlower() + rt::Vec3{0.9f, 1.2f, 0}, 4);
     g.room.Seconds(1.0);
     EXPECT_TRUE(g.water->IsEmpty);
     EXPECT_GT(g.a.Growth(), grown);
@@ -303,7 +303,7 @@ TEST_F(WateringTest, AStreamOverTwoPatchesWatersBothAndPoursOnUntilItLeavesTheLa
     EXPECT_GT(g.b.Growth(), 0.05f);
 
     // Over B alone now: it keeps pouring.
-    g.room.MoveTo(g.b.Node().Position() + rt::Vec3{0.9f + 0.6f, 1.7f, 0}, 3);
+    g.CarryTo(g.b.Node().Position() + rt::Vec3{0.9f + 0.6f, 1.7f, 0}, 3);
     g.room.Frame();
     EXPECT_EQ(g.stream->PatchesUnder(), 1u);
     const float bBefore = g.b.Growth(), aBefore = g.a.Growth();
@@ -322,7 +322,7 @@ TEST_F(WateringTest, LeavingDuringTheTiltStopsItSoTheCanNeverPoursAwayFromThePat
     g.HoldCanOver(g.OverFlower());
     g.room.Seconds(0.2);
     EXPECT_GT(g.water->TiltAngle(), 1.0f);
-    g.room.MoveTo(g.OverFlower() + rt::Vec3{4.5f, 1.2f, 0}, 2);
+    g.CarryTo(g.OverFlower() + rt::Vec3{4.5f, 1.2f, 0}, 2);
     float last = g.water->TiltAngle();
     for (int i = 0; i < 90; ++i) {
         g.room.Frame();
