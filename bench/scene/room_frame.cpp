@@ -65,6 +65,8 @@ void RoomFrame::PrepareBare() {
                                         image.width, image.height);
                 SDL_UpdateTexture(own, nullptr, image.pixels.data(), image.width * 4);
                 SDL_SetTextureBlendMode(own, SDL_BLENDMODE_BLEND);
+                // Smoothed as ours are: a turned picture costs SDL the same either way.
+                SDL_SetTextureScaleMode(own, SDL_ScaleModeLinear);
             }
             texture = own;
             source = d.pictureSource;

@@ -1,8 +1,8 @@
 #pragma once
 // RoomFrame: a play scene in a headless app, for the rooms' frame benchmarks. Each of our frames
 // records the rectangles it sent to SDL; the bare loop draws those with textures of its own: it clears
-// the screen and copies each picture our frame drew, from a texture of its own at its own size, to the
-// same whole-pixel rectangle, in the same order. Ours over that bare loop is what the game and the
+// the screen and copies each picture our frame drew, from a texture of its own at its own size
+// (smoothed like ours when it is turned), to the same whole-pixel rectangle, in the same order. Ours over that bare loop is what the game and the
 // runtime add on top of SDL drawing the same pictures.
 //
 // Frames run in real time, as on a phone: a new size of a picture on show is made by the raster

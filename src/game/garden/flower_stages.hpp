@@ -1,15 +1,18 @@
 #pragma once
 // FlowerStages: makes a flower's growth show in steps a child can see. It sits on the flower, whose
 // x scale is its growth (MudDigging::FlowerGrowing), and shows one look at a time: looks[i] from growth
-// stepStarts[i] on (a sprout, then a bud), and from the last entry of stepStarts on the flower's own
-// picture, the bloom that the seed bag chose (the bloom sprite is hidden before that). Each new step
-// pops into place (popNode, usually the node that holds the flower, springs from popScale back to 1),
-// bursts the sparkle and plays growSound; watering stays continuous, only the look changes in steps.
+// stepStarts[i] on, typically a sprout, a bud, and last the bloom. The bloom look shows the picture
+// the seed bag gave the flower's own sprite (`bloom`), which itself stays hidden. Each new step pops
+// into place (popNode, usually the node that holds the flower, springs from popScale back to its
+// size), bursts the sparkle and plays growSound.
 //
-// stepStarts holds one entry per look plus one for the bloom, in rising order.
+// Watering grows the flower a little every physics step, but the look is drawn at a size that moves
+// on only in steps of `sizeStep` of the growth: a child sees it grow in little jumps, and the picture
+// is not drawn afresh at a new size every frame.
 #include <memory>
 #include <vector>
 
+#include "runtime/core/math.hpp"
 #include "runtime/scene/registry.hpp"
 #include "runtime/time/behaviour.hpp"
 #include "runtime/tween/tween.hpp"
@@ -29,22 +32,26 @@ class FlowerStages : public rt::Behaviour {
     FlowerStages() = default;
     FlowerStages(const FlowerStages& other);
 
-    /// The looks before the bloom, in growth order.
+    /// The looks in growth order; the last one shows the bloom's picture.
     std::vector<rt::Handle<rt::Node>> looks;
-    /// The growth from which each look shows, and last the growth from which the bloom shows.
+    /// The growth from which each look shows.
     std::vector<float> stepStarts;
-    /// The flower's own picture (the bloom).
+    /// The flower's own sprite, whose picture the seed bag chose; hidden, the last look shows it.
     rt::Handle<rt::SpriteRenderer> bloom;
     /// Springs from popScale back to its scale when a new step shows.
     rt::Handle<rt::Node> popNode;
     float popScale = 1.3f;
     rt::Handle<rt::ParticleEmitter> sparkle;
     std::shared_ptr<rt::AudioClip> growSound;
+    /// The drawn size moves on in steps of this much growth.
+    float sizeStep = 0.05f;
 
-    /// The step shown now: -1 before the first, looks.size() for the bloom.
+    /// The step shown now: -1 before the first look.
     int ShownStep() const { return shown_; }
     /// The step for a growth.
     int StepFor(float growth) const;
+    /// The growth the looks are drawn at: `growth` rounded up to a whole sizeStep.
+    float DrawnGrowth(float growth) const;
 
     void Start() override;
     void Update() override;
@@ -53,7 +60,9 @@ class FlowerStages : public rt::Behaviour {
 
   private:
     void Show(int step);
-    int shown_ = -2;  // nothing applied yet
+    void KeepDrawnSize(float growth);
+    int shown_ = -2;                    // nothing applied yet
+    std::vector<rt::Vec3> lookScales_;  // each look's own scale, taken at start
     rt::Vec3 popRest_{1, 1, 1};
     rt::Tween pop_;
 };

@@ -17,6 +17,10 @@ void SetOpen(rt::BoxCollider* area, bool open) {
     if (area && area->Enabled() != open) area->SetEnabled(open);
 }
 
+void SetShown(rt::Node* look, bool shown) {
+    if (look && look->ActiveSelf() != shown) look->SetActive(shown);
+}
+
 bool HoldsTool(const rt::BoxCollider* area) {
     return area && area->GetNode().GetComponentInChildren<Interactable>(true) != nullptr;
 }
@@ -59,8 +63,7 @@ float MudDigging::Growth() const {
 }
 
 void MudDigging::ShowLook(size_t childIndex, bool shown) {
-    rt::Node* look = GetNode().Child(childIndex);
-    if (look && look->ActiveSelf() != shown) look->SetActive(shown);
+    SetShown(GetNode().Child(childIndex), shown);
 }
 
 void MudDigging::FlowerGrowing() {
@@ -101,8 +104,7 @@ void MudDigging::KeepToStage() {
     ShowLook(kCoveredLook, s == Stage::Ready);
     ShowLook(kUndugLook, s == Stage::Untouched);
     ShowLook(kDugLook, s == Stage::Dug || s == Stage::Seeded);
-    if (rt::Node* seeds = seedsLook.Get(); seeds && seeds->ActiveSelf() != (s == Stage::Seeded))
-        seeds->SetActive(s == Stage::Seeded);
+    SetShown(seedsLook.Get(), s == Stage::Seeded);
 }
 
 void MudDigging::Start() {

@@ -148,7 +148,7 @@ Patch GardenBed::MakePatch(const std::string& name, rt::Vec3 at, int points) {
     auto* bloom = r.AddSprite(p.flower, 1.4f, 2.2f, 12);
     bloom->picture = nullptr;
     p.steps = p.flower->AddComponent<FlowerStages>();
-    for (const char* lookName : {"Sprout", "Bud"}) {
+    for (const char* lookName : {"Sprout", "Bud", "Bloom"}) {
         rt::Node* look = r.world.CreateNode(lookName, p.flower);
         r.AddSprite(look, 1.0f, 1.6f, 12);
         look->SetActive(false);

@@ -6,8 +6,8 @@
 //   PatchA   (-4, -2)  tag "MudArea", collider 2.4 x 3 over the patch and the air above it; children
 //            0 Base, 1 Covered, 2 Undug, 3 Dug (looks), 4 DigArea, 5 SeedArea, 6 AfterDigArea (trigger
 //            boxes 3.6 x 1.2 round the patch, each with `points` snap points 1 apart, the seed area's a
-//            unit right of the others), 7 FlowerSpot holding the Flower (scale 0) with its steps Sprout
-//            and Bud
+//            unit right of the others), 7 FlowerSpot holding the Flower (scale 0) with its steps Sprout,
+//            Bud and Bloom (which shows the picture the bag gives the flower's own, hidden, sprite)
 //   PatchB   (1.5, -2) the same
 //   Shovel   (-8.2, -3.5) on the grass, 0.7 x 1.8; first child Soil; may land in both patches' dig and
 //            after-dig areas (a second shovel, when asked for, at (0.8, -3.5))

@@ -187,9 +187,10 @@ TEST_F(WateringTest, TheFlowerShowsItsGrowthInStepsWithASparkleEach) {
     FlowerStages& steps = *g.a.steps;
     rt::Node* sprout = steps.looks[0].Get();
     rt::Node* bud = steps.looks[1].Get();
-    auto* bloom = g.a.flower->GetComponent<rt::SpriteRenderer>();
+    rt::Node* bloom = steps.looks[2].Get();
     EXPECT_EQ(steps.ShownStep(), -1);
-    EXPECT_FALSE(bloom->Enabled()) << "the bloom waits for its step";
+    EXPECT_FALSE(g.a.flower->GetComponent<rt::SpriteRenderer>()->Enabled())
+        << "the bloom's picture shows on its look";
     struct Step {
         float growth;
         int step;
@@ -203,12 +204,36 @@ TEST_F(WateringTest, TheFlowerShowsItsGrowthInStepsWithASparkleEach) {
         EXPECT_EQ(steps.ShownStep(), s.step) << s.growth;
         EXPECT_EQ(sprout->ActiveSelf(), s.sprout) << s.growth;
         EXPECT_EQ(bud->ActiveSelf(), s.bud) << s.growth;
-        EXPECT_EQ(bloom->Enabled(), s.bloom) << s.growth;
+        EXPECT_EQ(bloom->ActiveSelf(), s.bloom) << s.growth;
         EXPECT_EQ(g.room.Plays("grow.wav"), s.sounds) << s.growth;
         EXPECT_GT(g.a.flower->Parent()->LocalScale().x, 1.05f) << "the new step pops";
         g.room.Seconds(0.5);
         EXPECT_NEAR(g.a.flower->Parent()->LocalScale().x, 1.0f, 1e-3f) << "and settles";
     }
+    EXPECT_EQ(bloom->GetComponent<rt::SpriteRenderer>()->picture->Path(), "daisy.svg")
+        << "the bloom wears the flower the bag chose";
+}
+
+TEST_F(WateringTest, WateredTheFlowerIsDrawnAtSizesThatMoveOnInSmallJumps) {
+    ReadyBed g;
+    FillUp(g);
+    g.HoldCanOver(g.OverFlower());
+    g.room.Seconds(1.0);
+    // Sampled every frame for four seconds of watering: the growth moves on all the time, the drawn
+    // size of the look on show only in steps of 0.05 of the flower's size.
+    std::vector<float> drawn;
+    float lastGrowth = g.a.Growth();
+    for (int i = 0; i < 240; ++i) {
+        g.room.Frame();
+        const rt::Node* look = g.a.steps->looks[static_cast<size_t>(g.a.steps->ShownStep())].Get();
+        // Its size in the world, leaving out the pop of a new step.
+        const float size = look->LossyScale().x / g.a.flower->Parent()->LocalScale().x;
+        if (drawn.empty() || std::fabs(size - drawn.back()) > 1e-4f) drawn.push_back(size);
+        EXPECT_GE(g.a.Growth(), lastGrowth);
+        lastGrowth = g.a.Growth();
+    }
+    EXPECT_GT(g.a.Growth(), 0.45f);
+    EXPECT_LT(drawn.size(), 14u) << "a size for each step of 0.05 of growth, not one a frame";
 }
 
 TEST_F(WateringTest, MovingThePouringCanOffThePatchStopsItAndBackOnPoursAgain) {
