@@ -227,9 +227,11 @@ inline std::string ToRestingSpot(const UiCase& c) {
     return f.Text();
 }
 
-/// The draggables and placing areas of the run (by their boxes in `bounds`) that meet the settings
-/// button on the screen, where the camera rested at the end; `checked` counts the ones looked at.
-inline std::vector<std::string> UnderTheSettingsButton(const RoomRun& r, Screen screen, int& checked) {
+/// The draggables and placing areas of the run, and the objects named in `alsoNamed` (by their boxes in
+/// `bounds`), that meet the settings button on the screen, where the camera rested at the end;
+/// `checked` counts the ones looked at.
+inline std::vector<std::string> UnderTheSettingsButton(const RoomRun& r, Screen screen, int& checked,
+                                                       const std::vector<std::string>& alsoNamed = {}) {
     std::vector<std::string> under;
     checked = 0;
     const Json& rect = r.Object("SettingsButton")["screenRect"];
@@ -241,7 +243,10 @@ inline std::vector<std::string> UnderTheSettingsButton(const RoomRun& r, Screen 
         bool target = false;
         for (const Json& k : o["components"])
             target = target || k == "PlacingObjectData" || k == "Interactable" || k == "ClothAttacherObjects";
-        if (!target || !o["bounds"].is_array()) continue;
+        const std::string& path = o["path"].get_ref<const std::string&>();
+        for (const std::string& name : alsoNamed)
+            target = target || path == name || path.ends_with("/" + name);
+        if (!target || !o.contains("bounds") || !o["bounds"].is_array()) continue;
         ++checked;
         const Json& b = o["bounds"];
         const float x0 = (b[0].get<float>() - camX) * ppu + static_cast<float>(screen.width) * 0.5f;
