@@ -159,15 +159,6 @@ TEST(Garden, StartsWithUntouchedPatchesAnEmptyCanAndTheTapClosed) {
     EXPECT_EQ(r.dump["GameManager"]["ForUI"], false) << "the entry curtain has lifted";
 }
 
-TEST(Garden, ItsCardOnTheLevelSelectionLeadsThere) {
-    // The cards stand in a row by build index; the garden's is the third, 150 px right of the middle and
-    // 30 px below it.
-    Finger f{Screen{}};
-    f.TapAt((640.0f + 150.0f) / 1280.0f, (360.0f + 30.0f) / 720.0f).Wait(8.0);
-    const RoomRun r = PlayScene("LevelSelection", f.Text(), FramesFor(f.Time(), 0.5));
-    EXPECT_EQ(r.dump["scene"]["name"], "Garden");
-}
-
 TEST(Garden, TheBackDoorLeadsIntoTheHouse) {
     // The door is at the garden's left edge: a swipe across the sky brings it into view, a tap opens it
     // and the button in the bottom-left corner goes in.

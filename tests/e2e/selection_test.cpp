@@ -1,0 +1,76 @@
+// End-to-end: the level selection shows a card for every room of the build list, left to right in the
+// list's order, and a tap on a card loads its room.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "room_run.hpp"
+
+namespace {
+
+// The build list starts with the menu, the loading screen and the selection; the rooms follow.
+constexpr int kFirstRoom = 3;
+
+std::vector<std::string> Rooms() {
+    const Json list = Json::parse(Slurp(PLAYHOUSE_ASSET_DIR "/scenes/build.json"), nullptr, false);
+    std::vector<std::string> rooms;
+    if (list.is_discarded()) return rooms;
+    const Json& scenes = list["scenes"];
+    for (size_t i = kFirstRoom; i < scenes.size(); ++i) rooms.push_back(scenes[i].get<std::string>());
+    return rooms;
+}
+
+/// The cards' rectangles on the screen, left to right.
+std::vector<Json> CardsLeftToRight(const RoomRun& r) {
+    std::vector<Json> cards;
+    for (const Json& o : r.dump["objects"]) {
+        if (o["parent"] != "SelectionCanvas/Cards" || !o["screenRect"].is_array()) continue;
+        cards.push_back(o["screenRect"]);
+    }
+    std::sort(cards.begin(), cards.end(),
+              [](const Json& a, const Json& b) { return a[0].get<float>() < b[0].get<float>(); });
+    return cards;
+}
+
+RoomRun Selection(const std::string& script, int frames) {
+    return PlayScene("LevelSelection", script, frames);
+}
+
+TEST(LevelSelection, ShowsACardForEveryRoomSideBySide) {
+    const RoomRun r = Selection("", 30);
+    const std::vector<Json> cards = CardsLeftToRight(r);
+    ASSERT_EQ(cards.size(), Rooms().size());
+    const Screen screen;
+    for (size_t i = 0; i < cards.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(cards[i][0].get<float>(), 0.0f);
+        EXPECT_LE(cards[i][0].get<float>() + cards[i][2].get<float>(), static_cast<float>(screen.width));
+        if (i > 0) {
+            EXPECT_LE(cards[i - 1][0].get<float>() + cards[i - 1][2].get<float>(), cards[i][0].get<float>())
+                << "cards overlap";
+        }
+    }
+}
+
+class CardOfRoom : public ::testing::TestWithParam<int> {};
+
+TEST_P(CardOfRoom, LeadsToTheRoomAtItsPlaceInTheBuildList) {
+    const std::vector<std::string> rooms = Rooms();
+    const int k = GetParam();
+    const std::vector<Json> cards = CardsLeftToRight(Selection("", 30));
+    ASSERT_GT(cards.size(), static_cast<size_t>(k));
+    const Json& rect = cards[k];
+    const Screen screen;
+    const float x = (rect[0].get<float>() + rect[2].get<float>() * 0.5f) / static_cast<float>(screen.width);
+    const float y = (rect[1].get<float>() + rect[3].get<float>() * 0.5f) / static_cast<float>(screen.height);
+    Finger f{screen};
+    f.TapAt(x, y).Wait(8.0);
+    const RoomRun r = Selection(f.Text(), FramesFor(f.Time(), 0.5));
+    EXPECT_EQ(r.dump["scene"]["name"], rooms[k]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, CardOfRoom, ::testing::Range(0, static_cast<int>(Rooms().size())));
+
+}  // namespace
