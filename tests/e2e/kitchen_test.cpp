@@ -97,6 +97,7 @@ TEST(Kitchen, StartsWithEveryDoorShutAndEverythingInsideLockedAndNoWarning) {
     for (const Json& s : r.dump["Props"].value("SwitcherObject", Json::array()))
         EXPECT_FALSE(s["on"].get<bool>()) << s["path"];
     EXPECT_TRUE(Heard(r, "fridge_close.wav").empty()) << "closing at start is silent";
+    EXPECT_EQ(r.dump["Shell"]["ads"]["bannerVisible"], false) << "no banner where the child plays";
 }
 
 // The fridge: open, milk out onto the table, shut; what is left cannot be lifted; a press on it opens
@@ -109,8 +110,10 @@ TEST(Kitchen, MilkGoesFromTheFridgeToTheTableAndWhatIsLeftIsLockedUntilTheFridge
     f.Drag(kMilk[0], kMilk[1], kTableP0[0], kTableP0[1]).Wait(0.6);
     f.Tap(kFridgeOpenDoor[0], kFridgeOpenDoor[1]).Wait(0.4);
     const double shut = f.Time();
+    f.Wait(0.1);  // the dump at `shut` comes before the next press
     f.Drag(kJuice[0], kJuice[1], kTableP3[0], kTableP3[1]).Wait(0.6);  // through the shut door
     const double tried = f.Time();
+    f.Wait(0.1);  // the dump at `tried` comes before the next press
     f.Drag(kJuice[0], kJuice[1], kTableP3[0], kTableP3[1]).Wait(0.6);  // the fridge is open now
 
     const RoomRun closed = PlayKitchen(f.Text(), FramesFor(shut, 0.0));
@@ -171,6 +174,7 @@ TEST(Kitchen, TheTapRunsWithItsWaterLoopAndStopsIt) {
     PanTo(f, cam, -4.0f);
     f.Tap(kTap[0], kTap[1]).Wait(0.5);
     const double on = f.Time();
+    f.Wait(0.1);  // the dump at `on` comes before the next press
     f.Tap(kTap[0], kTap[1]).Wait(0.3);
 
     const RoomRun running = PlayKitchen(f.Text(), FramesFor(on, 0.0));
@@ -193,7 +197,10 @@ TEST(Kitchen, TheRadioStepsThroughItsStationsBackToTheFirst) {
     double third = 0;
     for (int i = 0; i < 4; ++i) {
         f.Tap(kRadio[0], kRadio[1]).Wait(0.3);
-        if (i == 2) third = f.Time();
+        if (i == 2) {
+            third = f.Time();
+            f.Wait(0.1);
+        }
     }
     const RoomRun three = PlayKitchen(f.Text(), FramesFor(third, 0.0));
     const RoomRun r = PlayKitchen(f.Text(), FramesFor(f.Time(), 0.1));
@@ -232,8 +239,10 @@ TEST(Kitchen, TheDoorOpensAndItsNextButtonLeadsToTheNextRoom) {
     PanTo(f, cam, 9.2f);
     f.Tap(kDoor[0], kDoor[1]).Wait(0.4);
     const double opened = f.Time();
+    f.Wait(0.1);  // the dump at `opened` comes before the next press
     f.TapAt(0.914f, 0.583f);
     const double pressed = f.Time();
+    f.Wait(0.1);  // the dump at `pressed` comes before the next press
 
     const RoomRun open = PlayKitchen(f.Text(), FramesFor(opened, 0.0));
     const Json& door = Prop(open, "DoorScripts", "Kitchen/Door");
