@@ -19,15 +19,6 @@ RoomRun PlayKitchen(const std::string& script, int frames, Screen screen = {}) {
     return PlayScene("Kitchen", script, frames, screen);
 }
 
-/// The Props entry of `kind` whose path is `path`.
-const Json& Prop(const RoomRun& r, const std::string& kind, const std::string& path) {
-    static const Json none = Json::object();
-    if (r.dump.contains("Props") && r.dump["Props"].contains(kind))
-        for (const Json& p : r.dump["Props"][kind])
-            if (p["path"] == path) return p;
-    ADD_FAILURE() << "no " << kind << " at " << path << " in the dump";
-    return none;
-}
 /// isAllowToDrag of each thing inside a prop, by name (the last part of its path).
 std::map<std::string, bool> Inside(const Json& prop) {
     std::map<std::string, bool> out;
@@ -89,11 +80,11 @@ TEST(Kitchen, StartsWithEveryDoorShutAndEverythingInsideLockedAndNoWarning) {
             EXPECT_FALSE(p["moving"].get<bool>()) << p["path"];
             for (auto& [name, free] : Inside(p)) EXPECT_FALSE(free) << name << " in " << p["path"];
         }
-    const Json& gate = Prop(r, "CellDoorHandler", "Kitchen/Hutch");
+    const Json& gate = r.Prop("CellDoorHandler", "Kitchen/Hutch");
     EXPECT_FALSE(gate["open"].get<bool>());
     EXPECT_TRUE(gate["redLight"].get<bool>());
     EXPECT_FALSE(Inside(gate)["Bunny"]);
-    EXPECT_FALSE(Prop(r, "DoorScripts", "Kitchen/Door")["nextButtonShown"].get<bool>());
+    EXPECT_FALSE(r.Prop("DoorScripts", "Kitchen/Door")["nextButtonShown"].get<bool>());
     for (const Json& s : r.dump["Props"].value("SwitcherObject", Json::array()))
         EXPECT_FALSE(s["on"].get<bool>()) << s["path"];
     EXPECT_TRUE(Heard(r, "fridge_close.wav").empty()) << "closing at start is silent";
@@ -117,7 +108,7 @@ TEST(Kitchen, MilkGoesFromTheFridgeToTheTableAndWhatIsLeftIsLockedUntilTheFridge
     f.Drag(kJuice[0], kJuice[1], kTableP3[0], kTableP3[1]).Wait(0.6);  // the fridge is open now
 
     const RoomRun closed = PlayKitchen(f.Text(), FramesFor(shut, 0.0));
-    const Json& fridge = Prop(closed, "LockerObject", "Kitchen/Fridge");
+    const Json& fridge = closed.Prop("LockerObject", "Kitchen/Fridge");
     EXPECT_EQ(fridge["state"], "close");
     EXPECT_TRUE(fridge["closedPictureShown"].get<bool>());
     EXPECT_EQ(closed.Parent("Milk"), "Kitchen/Table/Top/P0");
@@ -132,8 +123,8 @@ TEST(Kitchen, MilkGoesFromTheFridgeToTheTableAndWhatIsLeftIsLockedUntilTheFridge
 
     const RoomRun pressed = PlayKitchen(f.Text(), FramesFor(tried, 0.0));
     EXPECT_EQ(pressed.Parent("Juice"), "Kitchen/Fridge/TopShelf/P1") << "the press lifted nothing";
-    EXPECT_EQ(Prop(pressed, "LockerObject", "Kitchen/Fridge")["state"], "open") << "but it opened the fridge";
-    EXPECT_TRUE(Inside(Prop(pressed, "LockerObject", "Kitchen/Fridge"))["Juice"]);
+    EXPECT_EQ(pressed.Prop("LockerObject", "Kitchen/Fridge")["state"], "open") << "but it opened the fridge";
+    EXPECT_TRUE(Inside(pressed.Prop("LockerObject", "Kitchen/Fridge"))["Juice"]);
 
     const RoomRun taken = PlayKitchen(f.Text(), FramesFor(f.Time()));
     EXPECT_EQ(taken.Parent("Juice"), "Kitchen/Table/Top/P3");
@@ -159,7 +150,7 @@ TEST(Kitchen, ACupboardSwungOpenAndShutTwiceQuicklyEndsShutAndLocked) {
     }
     f.Wait(1.3);
     const RoomRun r = PlayKitchen(f.Text(), FramesFor(f.Time(), 0.1));
-    const Json& door = Prop(r, "LockerObject", "Kitchen/CupboardA/Door");
+    const Json& door = r.Prop("LockerObject", "Kitchen/CupboardA/Door");
     EXPECT_EQ(door["state"], "close");
     EXPECT_FALSE(door["moving"].get<bool>());
     EXPECT_NEAR(door["rotationY"].get<float>(), 0.0f, 0.01f);
@@ -178,14 +169,14 @@ TEST(Kitchen, TheTapRunsWithItsWaterLoopAndStopsIt) {
     f.Tap(kTap[0], kTap[1]).Wait(0.3);
 
     const RoomRun running = PlayKitchen(f.Text(), FramesFor(on, 0.0));
-    const Json& tap = Prop(running, "SwitcherObject", "Kitchen/Tap");
+    const Json& tap = running.Prop("SwitcherObject", "Kitchen/Tap");
     EXPECT_TRUE(tap["on"].get<bool>());
     EXPECT_TRUE(tap["playing"].get<bool>());
     EXPECT_EQ(tap["objects"][0]["active"], true) << "the water runs";
     EXPECT_EQ(Heard(running, "water_loop.wav"), Strings{"play water_loop.wav 0.3 loop"});
 
     const RoomRun r = PlayKitchen(f.Text(), FramesFor(f.Time(), 0.1));
-    EXPECT_FALSE(Prop(r, "SwitcherObject", "Kitchen/Tap")["on"].get<bool>());
+    EXPECT_FALSE(r.Prop("SwitcherObject", "Kitchen/Tap")["on"].get<bool>());
     EXPECT_EQ(Heard(r, "water_loop.wav"), (Strings{"play water_loop.wav 0.3 loop", "stop water_loop.wav"}));
     EXPECT_EQ(r.Object("Water")["active"], false);
 }
@@ -204,11 +195,11 @@ TEST(Kitchen, TheRadioStepsThroughItsStationsBackToTheFirst) {
     }
     const RoomRun three = PlayKitchen(f.Text(), FramesFor(third, 0.0));
     const RoomRun r = PlayKitchen(f.Text(), FramesFor(f.Time(), 0.1));
-    const Json& radio = Prop(r, "StateChangerObject", "Kitchen/Radio");
+    const Json& radio = r.Prop("StateChangerObject", "Kitchen/Radio");
     EXPECT_EQ(radio["look"], 0) << "the fourth tap is back on the first station";
     EXPECT_EQ(radio["touchCount"], 1);
     EXPECT_TRUE(EndsWith(radio["picture"], "art/ktc_radio_pink.svg")) << radio["picture"];
-    const Json& before = Prop(three, "StateChangerObject", "Kitchen/Radio");
+    const Json& before = three.Prop("StateChangerObject", "Kitchen/Radio");
     EXPECT_EQ(before["look"], 2);
     EXPECT_TRUE(EndsWith(before["picture"], "art/ktc_radio_blue.svg"))
         << "the third station is the one it starts on";
@@ -225,7 +216,7 @@ TEST(Kitchen, TheBunnyComesOutOfItsHutchOnceTheGateHasSlidOpen) {
     const RoomRun r = PlayKitchen(f.Text(), FramesFor(f.Time(), 0.1));
     EXPECT_EQ(r.Parent("Bunny"), "Kitchen/Floor") << "it sits on the floor in front";
     EXPECT_FLOAT_EQ(r.Y("Bunny"), -4.3f);
-    const Json& gate = Prop(r, "CellDoorHandler", "Kitchen/Hutch");
+    const Json& gate = r.Prop("CellDoorHandler", "Kitchen/Hutch");
     EXPECT_FALSE(gate["open"].get<bool>());
     EXPECT_TRUE(gate["redLight"].get<bool>());
     EXPECT_EQ(Heard(r, "gate_open.wav").size(), 1u);
@@ -245,14 +236,14 @@ TEST(Kitchen, TheDoorOpensAndItsNextButtonLeadsToTheNextRoom) {
     f.Wait(0.1);  // the dump at `pressed` comes before the next press
 
     const RoomRun open = PlayKitchen(f.Text(), FramesFor(opened, 0.0));
-    const Json& door = Prop(open, "DoorScripts", "Kitchen/Door");
+    const Json& door = open.Prop("DoorScripts", "Kitchen/Door");
     EXPECT_TRUE(door["open"].get<bool>());
     EXPECT_TRUE(door["nextButtonShown"].get<bool>());
     EXPECT_EQ(Heard(open, "door_open.wav").size(), 1u);
 
     const RoomRun waiting = PlayKitchen(f.Text(), FramesFor(pressed, 1.5));
     EXPECT_EQ(waiting.dump["scene"]["name"], "Kitchen") << "the door waits 2 s";
-    EXPECT_TRUE(Prop(waiting, "DoorScripts", "Kitchen/Door")["leaving"].get<bool>());
+    EXPECT_TRUE(waiting.Prop("DoorScripts", "Kitchen/Door")["leaving"].get<bool>());
     EXPECT_EQ(waiting.dump["GameManager"]["loading"], 2);
 
     const RoomRun next = PlayKitchen(f.Text(), FramesFor(pressed, 4.0));

@@ -1,6 +1,6 @@
 // End-to-end: what looks tappable in the living room answers (see room_run.hpp): the lamp switches on
-// and off, the curtains open and close, the plants flower, the picture on the wall changes, and the
-// door leads on to the next room.
+// and off, the curtains open and close, the plants flower and the picture on the wall changes (its
+// door is in doors_test.cpp with every room's).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,14 +13,6 @@ RoomRun PlayLivingRoom(const std::string& script, int frames) {
     return PlayScene("LivingRoom", script, frames);
 }
 
-const Json& Prop(const RoomRun& r, const std::string& kind, const std::string& path) {
-    static const Json none = Json::object();
-    if (r.dump.contains("Props") && r.dump["Props"].contains(kind))
-        for (const Json& p : r.dump["Props"][kind])
-            if (p["path"] == path) return p;
-    ADD_FAILURE() << "no " << kind << " at " << path << " in the dump";
-    return none;
-}
 
 // Swipes the camera from x 0 to one end of the room across the top of the wall, which nothing takes.
 Finger& ToEnd(Finger& f, bool left) {
@@ -35,10 +27,10 @@ TEST(LivingRoomProps, TheLampSwitchesOnAndOffWithAClick) {
     f.Wait(0.1);  // the dump at `on` comes before the next press
     f.Tap(-6.2f, 1.9f).Wait(0.3);
     const RoomRun lit = PlayLivingRoom(f.Text(), FramesFor(on, 0.0));
-    EXPECT_TRUE(Prop(lit, "SwitcherObject", "Room/Lamp")["on"].get<bool>());
+    EXPECT_TRUE(lit.Prop("SwitcherObject", "Room/Lamp")["on"].get<bool>());
     EXPECT_EQ(lit.Object("Light")["active"], true);
     const RoomRun r = PlayLivingRoom(f.Text(), FramesFor(f.Time(), 0.1));
-    EXPECT_FALSE(Prop(r, "SwitcherObject", "Room/Lamp")["on"].get<bool>());
+    EXPECT_FALSE(r.Prop("SwitcherObject", "Room/Lamp")["on"].get<bool>());
     EXPECT_EQ(r.Object("Light")["active"], false);
     EXPECT_EQ(r.Plays("lamp_click.wav"), 2);
 }
@@ -50,12 +42,12 @@ TEST(LivingRoomProps, ACurtainOpensOnATapAndClosesOnATapOnWhereItIsGathered) {
     f.Wait(0.1);  // the dump at `opened` comes before the next press
     f.Tap(-7.5f, 1.5f).Wait(0.6);
     const RoomRun open = PlayLivingRoom(f.Text(), FramesFor(opened, 0.0));
-    const Json& curtain = Prop(open, "CurtainHandler", "Room/WindowLeft/CurtainRight");
+    const Json& curtain = open.Prop("CurtainHandler", "Room/WindowLeft/CurtainRight");
     EXPECT_EQ(curtain["state"], "open");
     EXPECT_EQ(curtain["animationState"], "CurtainOpen");
     EXPECT_NEAR(open.ScaleX("Room/WindowLeft/CurtainRight/Drape"), 0.37f, 1e-3f) << "gathered at the side";
     const RoomRun r = PlayLivingRoom(f.Text(), FramesFor(f.Time(), 0.1));
-    EXPECT_EQ(Prop(r, "CurtainHandler", "Room/WindowLeft/CurtainRight")["state"], "close");
+    EXPECT_EQ(r.Prop("CurtainHandler", "Room/WindowLeft/CurtainRight")["state"], "close");
     EXPECT_NEAR(r.ScaleX("Room/WindowLeft/CurtainRight/Drape"), 1.0f, 1e-3f);
     EXPECT_EQ(r.Plays("curtain_open.wav"), 1);
     EXPECT_EQ(r.Plays("curtain_close.wav"), 1);
@@ -69,9 +61,9 @@ TEST(LivingRoomProps, APlantFlowersOnATapAndTheNextTapTakesItBack) {
     f.Wait(0.1);  // the dump at `flowering` comes before the next press
     f.Tap(17.0f, -1.0f).Wait(0.3);
     const RoomRun one = PlayLivingRoom(f.Text(), FramesFor(flowering, 0.0));
-    EXPECT_EQ(Prop(one, "StateChangerObject", "Room/PlantRight")["look"], 0);
+    EXPECT_EQ(one.Prop("StateChangerObject", "Room/PlantRight")["look"], 0);
     const RoomRun r = PlayLivingRoom(f.Text(), FramesFor(f.Time(), 0.1));
-    EXPECT_EQ(Prop(r, "StateChangerObject", "Room/PlantRight")["look"], 1);
+    EXPECT_EQ(r.Prop("StateChangerObject", "Room/PlantRight")["look"], 1);
     EXPECT_EQ(r.Plays("leaf_rustle.wav"), 2);
 }
 
@@ -79,25 +71,11 @@ TEST(LivingRoomProps, ThePictureOnTheWallGoesFromDayToNightToARainbowAndBack) {
     Finger f{Screen{}};
     for (int i = 0; i < 3; ++i) f.Tap(0.0f, 2.1f).Wait(0.3);
     const RoomRun r = PlayLivingRoom(f.Text(), FramesFor(f.Time(), 0.1));
-    const Json& picture = Prop(r, "StateChangerObject", "Room/WallPicture");
+    const Json& picture = r.Prop("StateChangerObject", "Room/WallPicture");
     EXPECT_EQ(picture["touchCount"], 3);
     const std::string shown = picture["picture"];
     EXPECT_NE(shown.find("art/lr_picture_day.svg"), std::string::npos) << shown;
     EXPECT_EQ(r.Plays("picture_ding.wav"), 3);
-}
-
-TEST(LivingRoomProps, TheDoorLeadsToTheNextRoom) {
-    Finger f{Screen{}};
-    ToEnd(f, true);
-    f.Tap(-14.9f, 0.0f).Wait(0.4);
-    f.TapAt(0.0859f, 0.583f);  // the next button, on the door's side of the screen
-    const double pressed = f.Time();
-    f.Wait(0.1);  // the dump at `pressed` comes before the next press
-    const RoomRun open = PlayLivingRoom(f.Text(), FramesFor(pressed, 0.2));
-    EXPECT_TRUE(Prop(open, "DoorScripts", "Room/Door")["open"].get<bool>());
-    EXPECT_TRUE(Prop(open, "DoorScripts", "Room/Door")["leaving"].get<bool>());
-    const RoomRun r = PlayLivingRoom(f.Text(), FramesFor(pressed, 4.0));
-    EXPECT_EQ(r.dump["scene"]["name"], "Kitchen");
 }
 
 }  // namespace

@@ -153,6 +153,15 @@ struct RoomRun {
     std::string Layer(const std::string& name) const {
         return Object(name)["sortingLayer"].get<std::string>();
     }
+    /// The Props entry of `kind` (a prop component) whose node's path is `path`.
+    const Json& Prop(const std::string& kind, const std::string& path) const {
+        static const Json none = Json::object();
+        if (dump.contains("Props") && dump["Props"].contains(kind))
+            for (const Json& p : dump["Props"][kind])
+                if (p["path"] == path) return p;
+        ADD_FAILURE() << "no " << kind << " at " << path << " in the dump";
+        return none;
+    }
     float CameraX() const { return dump["camera"]["position"][0].get<float>(); }
     float CameraY() const { return dump["camera"]["position"][1].get<float>(); }
 };
