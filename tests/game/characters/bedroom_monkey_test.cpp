@@ -20,6 +20,7 @@
 #include "runtime/data/scene_manager.hpp"
 #include "runtime/physics/box_collider.hpp"
 #include "runtime/scene/node.hpp"
+#include "runtime/ui/ui_rect.hpp"
 
 namespace game::test {
 namespace {
@@ -108,6 +109,13 @@ class BedroomMonkeyTest : public PlayroomTest {
                                              << (parent ? parent->Path() : std::string("no parent"));
     }
 
+    /// The door's next button, once the monkey has opened the door, would leave the room.
+    bool OnNextRoomButton(rt::Vec2 p) {
+        rt::Node* next = room.world.FindByName("NextRoom", true);
+        auto* rect = next ? next->GetComponent<rt::UiRect>() : nullptr;
+        return rect && next->ActiveInHierarchy() && rect->ScreenRect().Contains(p);
+    }
+
     Playroom room;
     std::vector<Interactable*> things;
     std::vector<std::pair<rt::Vec3, rt::Node*>> starts;
@@ -138,7 +146,7 @@ TEST_F(BedroomMonkeyTest, TwentyThousandRandomEventsLeaveEveryoneDressedAndEvery
                     at = room.Screen(target.Position() + rt::Vec3{0, person ? 1.2f : 0.3f, 0}) +
                          rt::Vec2{monkey.Range(-10.0f, 10.0f), monkey.Range(-10.0f, 10.0f)};
                 }
-                if (OnSettingsButton(at)) continue;
+                if (OnSettingsButton(at) || OnNextRoomButton(at)) continue;
                 room.pointer = at;
                 room.input->InjectPointer(Playroom::Action::Down, at);
                 down = true;
