@@ -13,7 +13,7 @@ namespace {
 constexpr int kFirstRoom = 3;  // build indices below are the menu, the loading screen and the selection
 
 Json ReadJson(const std::string& path) {
-    return Json::parse(Slurp(path), nullptr, false);
+    return Json::parse(playhouse_test::ReadFile(path), nullptr, false);
 }
 
 // Every nextSceneName of a door anywhere in a scene file.

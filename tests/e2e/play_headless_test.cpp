@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "play_run.hpp"
+
 namespace {
 
 struct PlayRun {
@@ -23,30 +25,17 @@ struct PlayRun {
     std::string out, err;
 };
 
-std::string Slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 // Runs play with `args` (already shell-quoted), optionally behind an `env` prefix.
 PlayRun Play(const std::string& args, const std::string& env = "") {
     // ctest runs these in parallel: each test gets its own capture files.
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& ch : tag)
-        if (ch == '/') ch = '_';
-    const std::string dir = ::testing::TempDir();
-    // The process id keeps runs of the same test in other checkouts on this machine apart.
-    const std::string stem = dir + "play_e2e_" + tag + "_" + std::to_string(::getpid());
+    const std::string stem = playhouse_test::TestScratch("play_e2e");
     const std::string out = stem + ".out", err = stem + ".err";
     const std::string cmd = env + " '" PLAY_BINARY "' " + args + " >'" + out + "' 2>'" + err + "'";
     PlayRun r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(out);
-    r.err = Slurp(err);
+    r.out = playhouse_test::ReadFile(out);
+    r.err = playhouse_test::ReadFile(err);
     std::remove(out.c_str());
     std::remove(err.c_str());
     return r;
@@ -55,7 +44,7 @@ PlayRun Play(const std::string& args, const std::string& env = "") {
 // A loaded screenshot in RGBA, read in the runtime's world units through the demo camera
 // (centre of the screen at the origin, 10 world units tall).
 class Shot {
-public:
+  public:
     explicit Shot(const std::string& path) {
         if (SDL_Surface* s = IMG_Load(path.c_str())) {
             surface_ = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
@@ -86,11 +75,13 @@ public:
         return {p, p + surface_->pitch * surface_->h};
     }
 
-private:
+  private:
     SDL_Surface* surface_ = nullptr;
 };
 
-std::string Rgb(SDL_Color c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
+std::string Rgb(SDL_Color c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
 
 // The demo's test cards (apps/play/demo_scene.hpp): blue #2f6fd6 behind red #d63a2f by layer,
 // green #3aa655 turned 60 degrees about y.
@@ -101,7 +92,9 @@ constexpr const char* kGreen = "58,166,85";
 struct SizeCase {
     int width, height;
 };
-void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
 
 class DemoScreenshot : public ::testing::TestWithParam<SizeCase> {};
 
@@ -109,8 +102,8 @@ TEST_P(DemoScreenshot, SortingAndTheTurnedCardShowWhereExpected) {
     const SizeCase c = GetParam();
     const std::string png = ::testing::TempDir() + "play_e2e_" + std::to_string(c.width) + ".png";
     std::remove(png.c_str());
-    const PlayRun r = Play("--headless --scene demo --frames 120 --size " + std::to_string(c.width) + "x" + std::to_string(c.height) +
-                       " --screenshot '" + png + "'");
+    const PlayRun r = Play("--headless --scene demo --frames 120 --size " + std::to_string(c.width) + "x" +
+                           std::to_string(c.height) + " --screenshot '" + png + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     Shot shot(png);
     ASSERT_TRUE(shot.Loaded()) << png;
@@ -129,11 +122,16 @@ TEST_P(DemoScreenshot, SortingAndTheTurnedCardShowWhereExpected) {
 }
 
 // A narrower screen shows less to the sides, never a squashed scene: same pixels per unit.
-INSTANTIATE_TEST_SUITE_P(Sizes, DemoScreenshot, ::testing::Values(SizeCase{1280, 720}, SizeCase{960, 720}, SizeCase{1920, 1080}),
-                         [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+INSTANTIATE_TEST_SUITE_P(Sizes, DemoScreenshot,
+                         ::testing::Values(SizeCase{1280, 720}, SizeCase{960, 720}, SizeCase{1920, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 TEST(PlayHeadless, SameArgumentsGiveTheSamePicture) {
-    const std::string a = ::testing::TempDir() + "play_e2e_a.png", b = ::testing::TempDir() + "play_e2e_b.png";
+    const std::string a = ::testing::TempDir() + "play_e2e_a.png",
+                      b = ::testing::TempDir() + "play_e2e_b.png";
     ASSERT_EQ(Play("--headless --scene demo --frames 45 --size 320x180 --screenshot '" + a + "'").status, 0);
     ASSERT_EQ(Play("--headless --scene demo --frames 45 --size 320x180 --screenshot '" + b + "'").status, 0);
     Shot sa(a), sb(b);
@@ -150,10 +148,11 @@ TEST(PlayPictureCache, ASecondRunReadsWhatTheFirstKeptAndShowsTheSame) {
     std::filesystem::remove_all(dir);
     auto run = [&](const std::string& tag, const std::string& cache) {
         const std::string png = dir + "_" + tag + ".png", dump = dir + "_" + tag + ".json";
-        const PlayRun r = Play("--headless --scene MainMenu --frames 3 --picture-cache '" + cache + "' --prefs '" + dir +
-                               "_prefs.txt' --screenshot '" + png + "' --dump '" + dump + "'");
+        const PlayRun r =
+            Play("--headless --scene MainMenu --frames 3 --picture-cache '" + cache + "' --prefs '" + dir +
+                 "_prefs.txt' --screenshot '" + png + "' --dump '" + dump + "'");
         EXPECT_EQ(r.status, 0) << r.err;
-        const nlohmann::json d = nlohmann::json::parse(Slurp(dump), nullptr, false);
+        const nlohmann::json d = nlohmann::json::parse(playhouse_test::ReadFile(dump), nullptr, false);
         std::remove(dump.c_str());
         return std::pair{Shot(png).Bytes(), d.is_discarded() ? nlohmann::json() : d["Pictures"]["diskCache"]};
     };
@@ -174,7 +173,8 @@ TEST(PlayPictureCache, ASecondRunReadsWhatTheFirstKeptAndShowsTheSame) {
     EXPECT_TRUE(noCache.is_null());
     EXPECT_TRUE(first == fourth);
     std::filesystem::remove_all(dir);
-    for (const char* tag : {"first", "second", "damaged", "off"}) std::remove((dir + "_" + tag + ".png").c_str());
+    for (const char* tag : {"first", "second", "damaged", "off"})
+        std::remove((dir + "_" + tag + ".png").c_str());
     std::remove((dir + "_prefs.txt").c_str());
 }
 
@@ -252,9 +252,12 @@ TEST(PlayCommandLine, AnUnknownLogLevelSaysWhichAreKnown) {
 TEST(PlayCommandLine, WithoutADisplayItNamesHeadless) {
     // No display variables and no forced driver; SDL's own driver probing leaks a little at exit, which
     // is not ours to report here.
-    const PlayRun r = Play("--frames 1", "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0");
+    const PlayRun r = Play(
+        "--frames 1", "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0");
     EXPECT_EQ(r.status, 2) << r.err;
-    EXPECT_NE(r.err.find("play: no display to open a window on; use --headless to run without one\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("play: no display to open a window on; use --headless to run without one\n"),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(PlayCommandLine, UnwritableScreenshotIsABadFile) {

@@ -9,7 +9,9 @@
 // however busy. Never sleep, never raise a run's frame count "for a slow machine" and never retry a
 // run: stop it a few frames after what it checks. A step that takes more frames on one machine than
 // on another is a fault to report, not to pad.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -47,6 +49,24 @@ inline std::string ReadFile(const std::string& path) {
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+/// A prefix for the files of a run of the current test: its suite and name, `what` tells the runs of
+/// one test apart, and the process id keeps runs of the same test in other checkouts on this machine
+/// out of them.
+inline std::string TestScratch(const std::string& what) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& ch : tag)
+        if (ch == '/') ch = '_';
+    return ::testing::TempDir() + what + "_" + tag + "_" + std::to_string(::getpid());
+}
+
+/// A run that played as it should logged no warning and no error: each such line fails the test.
+inline void ExpectNoProblemsLogged(const std::string& err) {
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.rfind("warning: ", 0) != 0 && line.rfind("error: ", 0) != 0) << line;
 }
 
 /// Runs `play --headless <args>` (args are given as the shell should read them, quoted where they

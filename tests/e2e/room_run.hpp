@@ -6,7 +6,6 @@
 // Runs step at a fixed frame time and follow the rule in play_run.hpp: no sleeps, no padded frames.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,13 +24,6 @@ using Json = nlohmann::json;
 // A room's camera shows 10 world units of height (orthographic size 5). The entry curtain holds every
 // touch for 1.5 s, so the scripts start after it.
 constexpr double kStart = 2.0;
-
-inline std::string Slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 struct Screen {
     int width = 1280, height = 720;
@@ -171,35 +163,24 @@ struct RoomRun {
 /// starts with the room as its scene lays it out (--fresh) and leaves no save behind.
 inline RoomRun PlayScene(const std::string& scene, const std::string& script, int frames, Screen screen = {},
                          const std::string& prefs = "", const std::string& extra = "") {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& ch : tag)
-        if (ch == '/') ch = '_';
-    // The process id keeps runs of the same test in other checkouts on this machine out of these files.
-    const std::string base = ::testing::TempDir() + scene + "_" + tag + "_" + std::to_string(frames) + "_" +
-                             std::to_string(::getpid());
-    const std::string input = base + ".txt", dump = base + ".json", err = base + ".err",
-                      prefsFile = base + ".prefs";
+    const std::string base = playhouse_test::TestScratch(scene + "_" + std::to_string(frames));
+    const std::string input = base + ".txt", prefsFile = base + ".prefs";
     std::ofstream(input) << script;
-    std::remove(dump.c_str());
     std::remove(prefsFile.c_str());
     if (!prefs.empty()) std::ofstream(prefsFile) << prefs;
-    const std::string cmd = "'" PLAY_BINARY "' --headless --scene " + scene + " --frames " +
-                            std::to_string(frames) + " --size " + screen.Arg() + " --input '" + input +
-                            "' --dump '" + dump + "' --prefs '" + prefsFile + "' --fresh " + extra +
-                            " >/dev/null 2>'" + err + "'";
-    RoomRun r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = Slurp(err);
-    r.dump = Json::parse(Slurp(dump), nullptr, false);
-    for (const std::string& f : {input, dump, err, prefsFile}) std::remove(f.c_str());
+    const playhouse_test::PlayResult run = playhouse_test::RunPlay(
+        "--scene " + scene + " --frames " + std::to_string(frames) + " --size " + screen.Arg() +
+            " --input '" + input + "' --prefs '" + prefsFile + "' --fresh " + extra,
+        base);
+    for (const std::string& f : {input, prefsFile}) std::remove(f.c_str());
     playhouse_test::RemoveRoomSaves(prefsFile);
+    RoomRun r;
+    r.status = run.status;
+    r.err = run.err;
+    r.dump = Json::parse(run.dump, nullptr, false);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(r.dump.is_discarded()) << "no readable dump";
-    std::istringstream lines(r.err);
-    for (std::string line; std::getline(lines, line);)
-        EXPECT_TRUE(line.rfind("warning: ", 0) != 0 && line.rfind("error: ", 0) != 0) << line;
+    playhouse_test::ExpectNoProblemsLogged(r.err);
     if (r.dump.is_discarded()) r.dump = Json{{"objects", Json::array()}};
     return r;
 }

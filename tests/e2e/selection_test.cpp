@@ -14,7 +14,7 @@ namespace {
 constexpr int kFirstRoom = 3;
 
 std::vector<std::string> Rooms() {
-    const Json list = Json::parse(Slurp(PLAYHOUSE_ASSET_DIR "/scenes/build.json"), nullptr, false);
+    const Json list = Json::parse(playhouse_test::ReadFile(PLAYHOUSE_ASSET_DIR "/scenes/build.json"), nullptr, false);
     std::vector<std::string> rooms;
     if (list.is_discarded()) return rooms;
     const Json& scenes = list["scenes"];

@@ -1,9 +1,5 @@
 #include "stage_run.hpp"
 
-#include "play_run.hpp"
-
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,15 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "play_run.hpp"
+
 namespace game::e2e {
 namespace {
-
-std::string Slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 std::string LastName(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -149,33 +140,25 @@ bool PlayRun::LogHas(const std::string& line) const {
 
 PlayRun Play(const std::string& scene, const Finger& f, double untilSeconds, int width, int height,
              const std::string& extra) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string tag = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& ch : tag)
-        if (ch == '/') ch = '_';
     const int frames = static_cast<int>(std::ceil(untilSeconds * 60.0));
-    const std::string base = ::testing::TempDir() + "stage_" + tag + "_" + std::to_string(frames);
-    const std::string input = base + ".txt", dump = base + ".json", err = base + ".err",
-                      prefs = base + ".prefs";
+    const std::string base = playhouse_test::TestScratch("stage_" + std::to_string(frames));
+    const std::string input = base + ".txt", prefs = base + ".prefs";
     std::ofstream(input) << f.Text();
-    std::remove(dump.c_str());
     std::remove(prefs.c_str());
-    const std::string cmd = "'" PLAY_BINARY "' --headless --scene " + scene + " --frames " +
-                            std::to_string(frames) + " --size " + std::to_string(width) + "x" +
-                            std::to_string(height) + " --input '" + input + "' --dump '" + dump +
-                            "' --prefs '" + prefs + "' --fresh " + extra + " >/dev/null 2>'" + err + "'";
-    PlayRun r;
-    const int raw = std::system(cmd.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = Slurp(err);
-    r.dump = Json::parse(Slurp(dump), nullptr, false);
-    for (const std::string& file : {input, dump, err, prefs}) std::remove(file.c_str());
+    const playhouse_test::PlayResult run =
+        playhouse_test::RunPlay("--scene " + scene + " --frames " + std::to_string(frames) + " --size " +
+                                    std::to_string(width) + "x" + std::to_string(height) + " --input '" +
+                                    input + "' --prefs '" + prefs + "' --fresh " + extra,
+                                base);
+    for (const std::string& file : {input, prefs}) std::remove(file.c_str());
     playhouse_test::RemoveRoomSaves(prefs);
+    PlayRun r;
+    r.status = run.status;
+    r.err = run.err;
+    r.dump = Json::parse(run.dump, nullptr, false);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(r.dump.is_discarded()) << "no readable dump";
-    std::istringstream lines(r.err);
-    for (std::string line; std::getline(lines, line);)
-        EXPECT_TRUE(line.rfind("warning: ", 0) != 0 && line.rfind("error: ", 0) != 0) << line;
+    playhouse_test::ExpectNoProblemsLogged(r.err);
     if (r.dump.is_discarded())
         r.dump = Json{{"objects", Json::array()},
                       {"GameManager", {{"ForMiniGame", false}}},
