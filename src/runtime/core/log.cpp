@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "runtime/core/escape.hpp"
+
 namespace rt {
 namespace {
 struct LogState {
@@ -67,20 +69,7 @@ bool Log::SetEcho(bool echo) {
 }
 
 std::string Log::OneLine(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x20 && c != 0x7f) {
-            out.push_back(ch);
-        } else {
-            out += "\\x";
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 15]);
-        }
-    }
-    return out;
+    return EscapeBytes(text, [](unsigned char c) { return c >= 0x20 && c != 0x7f; });
 }
 
 int Log::ProblemCount() {

@@ -14,6 +14,7 @@
 #include <system_error>
 
 
+#include "runtime/core/escape.hpp"
 #include "runtime/core/log.hpp"
 #include "runtime/core/statics.hpp"
 #include "runtime/store/atomic_file.hpp"
@@ -182,22 +183,7 @@ std::string KeyValueStore::DefaultPath() {
     return "prefs.txt";
 }
 
-std::string KeyValueStore::EscapeKey(std::string_view key) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(key.size());
-    for (char ch : key) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (IsPlain(c)) {
-            out.push_back(ch);
-        } else {
-            out += "\\x";
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 15]);
-        }
-    }
-    return out;
-}
+std::string KeyValueStore::EscapeKey(std::string_view key) { return EscapeBytes(key, IsPlain); }
 
 // ------------------------------------------------------------------------------------------- values
 
