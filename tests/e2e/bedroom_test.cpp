@@ -216,6 +216,26 @@ TEST(Bedroom, BroughtBackOverTheBarMumGoesInWhereTheFingerIsAndTheOthersShiftAsi
     ExpectLocksFree(r);
 }
 
+// The window's two curtains hang closed; a tap on each draws it back to its side of the rod, and a tap
+// where one is gathered closes it again.
+TEST(Bedroom, TheWindowsCurtainsOpenOnATapAndCloseOnATapWhereTheyAreGathered) {
+    Finger f{Screen{}};
+    f.Tap(-0.6f, 2.0f).Wait(0.6);  // the left curtain, drawn across the window's left half
+    f.Tap(1.7f, 2.0f).Wait(0.6);   // the right one
+    const double opened = f.Time();
+    f.Wait(0.1);  // the dump at `opened` comes before the next press
+    f.Tap(-1.5f, 2.0f).Wait(0.6);  // where the left one is gathered now
+    const RoomRun open = PlayBedroom(f.Text(), FramesFor(opened, 0.0));
+    for (const char* side : {"Room/Window/CurtainLeft", "Room/Window/CurtainRight"})
+        EXPECT_EQ(open.Prop("CurtainHandler", side)["state"], "open") << side;
+    const RoomRun r = PlayBedroom(f.Text(), FramesFor(f.Time(), 0.1));
+    EXPECT_EQ(r.Prop("CurtainHandler", "Room/Window/CurtainLeft")["state"], "close");
+    EXPECT_EQ(r.Prop("CurtainHandler", "Room/Window/CurtainRight")["state"], "open");
+    EXPECT_NEAR(r.ScaleX("Room/Window/CurtainLeft/Drape"), 1.0f, 1e-3f) << "drawn across again";
+    EXPECT_EQ(r.Plays("curtain_open.wav"), 2);
+    EXPECT_EQ(r.Plays("curtain_close.wav"), 1);
+}
+
 // Nothing to drag or drop lies under the settings button, wherever the camera rests on a phone, a
 // wide phone with a notch or a tablet.
 class BedroomUi : public ::testing::TestWithParam<UiCase> {};
