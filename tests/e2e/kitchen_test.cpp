@@ -247,7 +247,7 @@ TEST(Kitchen, TheDoorOpensAndItsNextButtonLeadsToTheNextRoom) {
     EXPECT_EQ(waiting.dump["GameManager"]["loading"], 2);
 
     const RoomRun next = PlayKitchen(f.Text(), FramesFor(pressed, 4.0));
-    EXPECT_EQ(next.dump["scene"]["name"], "Garden") << "the next room of the build list";
+    EXPECT_EQ(next.dump["scene"]["name"], "PartyRoom") << "the next room of the build list";
 }
 
 // Nothing a child needs lies under the settings button where the camera rests, at any screen shape.

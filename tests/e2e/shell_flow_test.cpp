@@ -31,7 +31,7 @@ using Json = nlohmann::json;
 struct At {
     double x, y;
 };
-constexpr At kAllow{0.3828, 0.7083}, kNoThanks{0.6172, 0.7083}, kPlay{0.5, 0.7083}, kRoomCard{0.1797, 0.5417},
+constexpr At kAllow{0.3828, 0.7083}, kNoThanks{0.6172, 0.7083}, kPlay{0.5, 0.7083}, kRoomCard{0.0996, 0.5417},
     kSettings{0.9305, 0.2292}, kMusic{0.3047, 0.3611}, kSound{0.5, 0.3611}, kVibration{0.6953, 0.3611},
     kPanelClose{0.7898, 0.2486}, kQuitYes{0.375, 0.625}, kSelectionBack{0.0695, 0.2292},
     kPanelRate{0.7461, 0.6528}, kMenuRate{0.0695, 0.2292}, kGateClose{0.7742, 0.2486}, kBanner{0.5, 0.04};
