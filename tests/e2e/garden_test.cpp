@@ -160,10 +160,11 @@ TEST(Garden, StartsWithUntouchedPatchesAnEmptyCanAndTheTapClosed) {
 }
 
 TEST(Garden, TheBackDoorLeadsIntoTheHouse) {
-    // The door is at the garden's left edge: a swipe across the sky brings it into view, a tap opens it
-    // and the button in the bottom-left corner goes in.
+    // The door is at the garden's left edge: a swipe across the sky (between the character bar's button
+    // and the settings button) brings it into view, a tap opens it and the button in the bottom-left
+    // corner goes in.
     Finger f{Screen{}};
-    f.Swipe(0.1f, 0.15f, 0.9f, 0.15f).Wait(0.5);
+    f.Swipe(0.2f, 0.15f, 0.85f, 0.15f).Wait(0.5);
     const float leftmost = -15.0f + Screen{}.HalfWidth();
     f.CameraAt(leftmost).Down(-11.65f, 0.5f).Wait(0.1).Up(-11.65f, 0.5f).Wait(0.6);
     const RoomRun open = PlayScene("Garden", f.Text(), FramesFor(f.Time(), 0));
@@ -199,6 +200,36 @@ TEST(Garden, TheShedKeepsWhatIsPutInBehindItsGate) {
     for (const Json& t : shut.dump["Garden"]["tools"])
         locked += t["path"] == "Garden/Shed/Inside/Left/SeedsSunflower" && t["isAllowToDrag"] == false;
     EXPECT_EQ(locked, 1) << "locked in behind the gate";
+}
+
+// The character bar opens from its button in the top-left corner, the camera going down by the bar's
+// height, 3.6, to the bar's standing points (x -9.1 + 2.6 i, y -8.1); a person carried out of it
+// stands on the grass where it is let go.
+TEST(Garden, APersonFromTheBarStandsOnTheGrass) {
+    constexpr float kBarDown = -3.6f, kPointY = -8.1f, kGrip = 1.2f;
+    Finger f{Screen{}};
+    f.TapAt(89.0f / 1280.0f, 165.0f / 720.0f).Wait(1.0).CameraHeight(kBarDown);
+    // Mia, at point 3, let go with her feet between the patches and the packets.
+    f.Drag(-1.3f, kPointY + kGrip, -3.6f, -3.6f + kGrip).Wait(0.8);
+    const RoomRun r = PlayScene("Garden", f.Text(), FramesAt30(f.Time(), 0), Screen{}, "", kFixedDt);
+    EXPECT_EQ(r.dump["Characters"]["bar"]["isCharacterPanelOpen"], true);
+    int inBar = 0;
+    for (const Json& c : r.dump["Characters"]["characters"]) {
+        const std::string path = c["path"];
+        if (!path.ends_with("/Mia")) {
+            inBar += c["isInCharacterBar"] == true;
+            continue;
+        }
+        EXPECT_EQ(c["parent"], "Garden/Floor/FrontLine");
+        EXPECT_EQ(c["animationState"], "Stand");
+        EXPECT_EQ(c["isInCharacterBar"], false);
+        EXPECT_NEAR(c["position"][0].get<float>(), -3.6f, 1e-3f);
+        EXPECT_NEAR(c["position"][1].get<float>(), -4.2f, 1e-3f) << "on the front floor line";
+    }
+    EXPECT_EQ(inBar, 3) << "the others wait in the bar";
+    const Json& locks = r.dump["Characters"]["locks"];
+    EXPECT_EQ(locks["drag"], false);
+    EXPECT_EQ(locks["camera"], false);
 }
 
 class EveryFlower : public ::testing::TestWithParam<int> {};

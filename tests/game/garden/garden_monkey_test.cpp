@@ -1,8 +1,9 @@
 // An input monkey over the garden as the game loads it: thousands of seeded presses, moves and
 // releases, some of them a child's purposeful drags (a tool onto a patch, the can to the tap or over a
-// flower, a tap of the tap). Whatever happens, once the garden is idle every patch shows the stage it
-// is in, the can stands upright, no water is heard with the tap off and no can pouring, no lock is
-// held, and every tool is somewhere it can be seen and taken.
+// flower, a tap of the tap), the character bar opened and closed and its people carried about.
+// Whatever happens, once the garden is idle every patch shows the stage it is in, the can stands
+// upright, no water is heard with the tap off and no can pouring, no lock is held, every tool is
+// somewhere it can be seen and taken, and every character stands in the bar or on the grass.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "../core/playroom.hpp"
+#include "game/characters/character_bar_controller.hpp"
+#include "game/characters/character_manager.hpp"
 #include "game/core/camera_controller.hpp"
 #include "game/core/item_mover.hpp"
 #include "game/game_registration.hpp"
@@ -32,6 +35,8 @@ namespace {
 
 // 20,000 events over the garden; under the sanitizers the run takes about a minute.
 constexpr int kEvents = 20000;
+// The character bar's button in the top-left corner (screen pixels, y up).
+const rt::Vec2 kBarButton{89, 555};
 
 class GardenMonkey : public PlayroomTest {
   protected:
@@ -53,6 +58,9 @@ class GardenMonkey : public PlayroomTest {
             tools.push_back(
                 room.world.FindByPath(std::string("Garden/Floor/") + name)->GetComponent<Interactable>());
         can = tools.back()->GetNode().GetComponent<WaterCan>();
+        for (const char* path : {"Point2/Leo", "Point3/Mia", "Point4/Mum", "Point5/Granny"})
+            people.push_back(room.world.FindByPath(std::string("Main Camera/CharacterBar/") + path)
+                                 ->GetComponent<CharacterManager>());
         tap = room.world.FindByPath("Garden/TapControl")->GetComponent<WaterCanFill>();
     }
 
@@ -123,6 +131,13 @@ class GardenMonkey : public PlayroomTest {
                         tools[static_cast<size_t>(monkey.Range(0, static_cast<int>(tools.size())))];
                     at = Pixel(t->GetNode().Position() + rt::Vec3{0, 0.6f, 0}) +
                          rt::Vec2{monkey.Range(-12.0f, 12.0f), monkey.Range(-12.0f, 12.0f)};
+                } else if (roll < 55) {
+                    // A person by the middle, in the bar or in the garden.
+                    CharacterManager* c =
+                        people[static_cast<size_t>(monkey.Range(0, static_cast<int>(people.size())))];
+                    const float middle = c->isInCharacterBar ? 0.15f : 1.2f;
+                    at = Pixel(c->GetNode().Position() + rt::Vec3{0, middle, 0}) +
+                         rt::Vec2{monkey.Range(-10.0f, 10.0f), monkey.Range(-10.0f, 10.0f)};
                 }
                 Send(Playroom::Action::Down, at);
                 down = true;
@@ -146,6 +161,31 @@ class GardenMonkey : public PlayroomTest {
         for (const MudDigging* m : patches)
             if (m->IsBusy()) return false;
         return !can->IsEmpty;
+    }
+
+    /// In the bar, at its point; or in the garden on a floor line (let go by it, within the reach a
+    /// character's drop looks around for one), where a finger can find it.
+    ::testing::AssertionResult Standing(const CharacterManager& c) {
+        const rt::Node& n = c.GetNode();
+        const rt::Node* parent = n.Parent();
+        auto* bar = CharacterBarController::instance->Get();
+        if (bar && parent && parent->Parent() == &bar->GetNode()) {
+            if (!c.isInCharacterBar || !rt::NearlyEqual(n.LocalPosition(), rt::Vec3{}, 1e-3f))
+                return ::testing::AssertionFailure() << n.Name() << " stands oddly in the bar";
+            return ::testing::AssertionSuccess();
+        }
+        const rt::Vec3 p = n.Position();
+        if (c.isInCharacterBar)
+            return ::testing::AssertionFailure() << n.Name() << " is out of the bar but thinks it is in";
+        if (std::fabs(p.x) > 15 || std::fabs(p.y) > 5)
+            return ::testing::AssertionFailure() << n.Name() << " is outside the garden at " << p.x << ", " << p.y;
+        for (rt::Node* g : room.world.FindAllWithTag("Ground")) {
+            const rt::Bounds b = g->GetComponent<rt::Collider>()->Bounds();
+            if (p.x >= b.min.x - 0.15f && p.x <= b.max.x + 0.15f && p.y >= b.min.y - 0.45f &&
+                p.y <= b.max.y + 0.45f)
+                return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << n.Name() << " floats at " << p.x << ", " << p.y;
     }
 
     static bool InTheShed(const Interactable& t) {
@@ -212,6 +252,7 @@ class GardenMonkey : public PlayroomTest {
     rt::Random monkey{20250117};
     std::vector<MudDigging*> patches;
     std::vector<Interactable*> tools;
+    std::vector<CharacterManager*> people;
     WaterCan* can = nullptr;
     WaterCanFill* tap = nullptr;
     int events = 0;
@@ -219,10 +260,14 @@ class GardenMonkey : public PlayroomTest {
 
 TEST_F(GardenMonkey, TwentyThousandEventsLeaveTheGardenWhole) {
     bool down = false;
-    int stages = 0, grown = 0, pours = 0, fills = 0;
+    int stages = 0, grown = 0, pours = 0, fills = 0, barTaps = 0, outings = 0;
     while (events < kEvents) {
         const int roll = monkey.Range(0, 100);
-        if (!down && roll < 12)
+        if (!down && roll < 2) {
+            room.TapScreen(kBarButton);  // opens or closes the bar
+            ++barTaps;
+            ++events;
+        } else if (!down && roll < 12)
             PurposefulDrag();
         else if (!down && roll < 16)
             TapSomething();
@@ -230,6 +275,7 @@ TEST_F(GardenMonkey, TwentyThousandEventsLeaveTheGardenWhole) {
             RandomEvent(down);
         pours += can->IsEmpty ? 1 : 0;
         fills += can->IsFilling ? 1 : 0;
+        for (const CharacterManager* c : people) outings += c->isInCharacterBar ? 0 : 1;
     }
     if (down) room.Release();
     // Idle: the tap closed, then the garden left alone until every motion, pour and fall has ended.
@@ -250,14 +296,18 @@ TEST_F(GardenMonkey, TwentyThousandEventsLeaveTheGardenWhole) {
     EXPECT_FALSE(*CameraController::stop);
     EXPECT_EQ(ItemMover::selectedItem->Get(), nullptr);
     for (const Interactable* t : tools) EXPECT_TRUE(Kept(*t));
+    for (const CharacterManager* c : people) EXPECT_TRUE(Standing(*c));
     EXPECT_TRUE(log.Texts(rt::LogLevel::Error).empty()) << log.Texts(rt::LogLevel::Error).front();
     // It played the garden, not just the grass: patches moved on, the can filled and poured.
     EXPECT_GT(stages, 2);
     EXPECT_GT(fills, 0);
     EXPECT_GT(pours, 0);
+    EXPECT_GT(barTaps, 50);
+    EXPECT_GT(outings, 0) << "people came out of the bar into the garden";
     std::printf(
-        "monkey: %d events, stages reached %d, flowers grown %d, events while filling %d, pouring %d\n",
-        events, stages, grown, fills, pours);
+        "monkey: %d events, stages reached %d, flowers grown %d, events while filling %d, pouring %d, "
+        "bar taps %d, events with people out %d\n",
+        events, stages, grown, fills, pours, barTaps, outings);
 }
 
 }  // namespace
