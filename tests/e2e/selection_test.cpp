@@ -1,5 +1,5 @@
 // End-to-end: the level selection shows a card for every room of the build list, left to right in the
-// list's order, and a tap on a card loads its room.
+// list's order, and a tap on a card loads its room, where the banner the selection showed is put away.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -56,7 +56,9 @@ TEST(LevelSelection, ShowsACardForEveryRoomSideBySide) {
 
 class CardOfRoom : public ::testing::TestWithParam<int> {};
 
-TEST_P(CardOfRoom, LeadsToTheRoomAtItsPlaceInTheBuildList) {
+// The first-run road from the menu: the privacy step declined at 0.5 s, play at 3 s, the selection (with
+// its banner) from about 7.9 s, the card at 9 s, the room from about 14.3 s.
+TEST_P(CardOfRoom, LeadsFromTheMenuToTheRoomAtItsPlaceInTheBuildListWithoutTheBanner) {
     const std::vector<std::string> rooms = Rooms();
     const int k = GetParam();
     const std::vector<Json> cards = CardsLeftToRight(Selection("", 30));
@@ -66,9 +68,12 @@ TEST_P(CardOfRoom, LeadsToTheRoomAtItsPlaceInTheBuildList) {
     const float x = (rect[0].get<float>() + rect[2].get<float>() * 0.5f) / static_cast<float>(screen.width);
     const float y = (rect[1].get<float>() + rect[3].get<float>() * 0.5f) / static_cast<float>(screen.height);
     Finger f{screen};
-    f.TapAt(x, y).Wait(8.0);
-    const RoomRun r = Selection(f.Text(), FramesFor(f.Time(), 0.5));
+    f.Wait(0.5 - kStart).TapAt(0.6172f, 0.7083f);   // no thanks
+    f.Wait(3.0 - f.Time()).TapAt(0.5f, 0.7083f);    // play
+    f.Wait(9.0 - f.Time()).TapAt(x, y).Wait(6.0);  // the card
+    const RoomRun r = PlayScene("MainMenu", f.Text(), FramesFor(f.Time(), 0.5));
     EXPECT_EQ(r.dump["scene"]["name"], rooms[k]);
+    EXPECT_EQ(r.dump["Shell"]["ads"]["bannerVisible"], false) << "the selection's banner is put away in a room";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, CardOfRoom, ::testing::Range(0, static_cast<int>(Rooms().size())));
