@@ -1,5 +1,6 @@
 #include "scene/room_frame.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,7 +66,8 @@ void RoomFrame::PrepareBare() {
                                         image.width, image.height);
                 SDL_UpdateTexture(own, nullptr, image.pixels.data(), image.width * 4);
                 SDL_SetTextureBlendMode(own, SDL_BLENDMODE_BLEND);
-                // Smoothed as ours are: a turned picture costs SDL the same either way.
+                // Smoothed as ours are. A smooth turn costs SDL more than a nearest one (the living room's
+                // carried toy: a sixth of the frame), and ours pays for the smooth one.
                 SDL_SetTextureScaleMode(own, SDL_ScaleModeLinear);
             }
             texture = own;
@@ -73,6 +75,13 @@ void RoomFrame::PrepareBare() {
         }
         bare_.push_back({texture, source, d});
     }
+}
+
+int RoomFrame::ResizedCopies() const {
+    int n = 0;
+    for (const Bare& b : bare_)
+        if (std::lround(b.drawn.dest.w) != b.source.w || std::lround(b.drawn.dest.h) != b.source.h) ++n;
+    return n;
 }
 
 void RoomFrame::BareFrame() {
@@ -104,7 +113,7 @@ void RoomFrame::Touch(Uint32 type, float x, float y, float cameraX) const {
 }
 
 void TimeRoomFrame(benchmark::State& state, RoomFrame& room, const std::function<void()>& step) {
-    uint64_t allocations = 0;
+    uint64_t allocations = 0, made = 0, resized = 0;
     TimeOursOverBare(
         state,
         [&] {
@@ -112,10 +121,19 @@ void TimeRoomFrame(benchmark::State& state, RoomFrame& room, const std::function
             if (step) step();
             room.Frame();
             allocations += AllocationCount() - before;
+            made += room.Stats().texturesMade;
         },
-        [&] { room.PrepareBare(); }, [&] { room.BareFrame(); });
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+        [&] {
+            room.PrepareBare();
+            resized += room.ResizedCopies();
+        },
+        [&] { room.BareFrame(); });
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    // Pictures made at a new size, and copies SDL stretches (turned ones too). A frame that only moves
+    // and turns what is on show keeps both at 0; particles that grow or shrink are stretched copies.
+    state.counters["textures_made_per_frame"] = static_cast<double>(made) / frames;
+    state.counters["resized_copies_per_frame"] = static_cast<double>(resized) / frames;
     state.counters["copies"] = static_cast<double>(room.CopyCount());
     state.counters["exact_copies"] = room.Stats().exactCopies;
     // Triangles the bare loop does not draw.

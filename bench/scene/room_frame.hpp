@@ -2,8 +2,8 @@
 // RoomFrame: a play scene in a headless app, for the rooms' frame benchmarks. Each of our frames
 // records the rectangles it sent to SDL; the bare loop draws those with textures of its own: it clears
 // the screen and copies each picture our frame drew, from a texture of its own at its own size
-// (smoothed like ours when it is turned), to the same whole-pixel rectangle, in the same order. Ours over that bare loop is what the game and the
-// runtime add on top of SDL drawing the same pictures.
+// (smoothed like ours when it is turned), to the same whole-pixel rectangle, in the same order. Ours
+// over that bare loop is what the game and the runtime add on top of SDL drawing the same pictures.
 //
 // Frames run in real time, as on a phone: a new size of a picture on show is made by the raster
 // workers while the frame draws the one it has (with a fixed frame time the frame would wait for it).
@@ -38,6 +38,8 @@ class RoomFrame {
     /// room is running, and made here, outside the timing).
     void PrepareBare();
     void BareFrame();
+    /// Copies of the last frame whose destination is not their source's size: SDL stretches them.
+    int ResizedCopies() const;
     /// A finger event at a world point, the camera being at `cameraX` (it shows 10 units of height).
     void Touch(Uint32 type, float x, float y, float cameraX = 0) const;
 
