@@ -2,9 +2,11 @@
 
 #include "game/characters/character_bar_controller.hpp"
 #include "game/core/item_mover.hpp"
+#include "game/interaction/placing_object_data.hpp"
 #include "runtime/anim/animation_clip.hpp"
 #include "runtime/anim/animator.hpp"
 #include "runtime/core/log.hpp"
+#include "runtime/physics/collider.hpp"
 #include "runtime/render/sprite_renderer.hpp"
 #include "runtime/scene/layers.hpp"
 #include "runtime/scene/node.hpp"
@@ -75,7 +77,22 @@ void CharacterManager::Start() {
     }
     GetActiveDressNumber();
     GetActiveShoesNumber();
+    if (ChildOfPAO && !isInCharacterBar) SettleInStartingPlace();
     if (isAlreadyOnGround) InteractedWith();
+}
+
+void CharacterManager::SettleInStartingPlace() {
+    // Seated or laid down by the scene itself: drawn in the place's order and taking nothing in its
+    // hands, as a drop onto that place would have left it. The hand areas have not started yet, so
+    // their colliders are switched off directly.
+    rt::Node& node = GetNode();
+    rt::Node* point = node.Parent();
+    auto* area = point && point->Parent() ? point->Parent()->GetComponent<PlacingObjectData>() : nullptr;
+    if (!area) return;
+    ChangeMySortingOrderAccordingToPlace(area->getSortingOrderToPlace(), "Default");
+    for (PlacingObjectData* inner : node.GetComponentsInChildren<PlacingObjectData>(false))
+        if (auto* c = inner->GetNode().GetComponent<rt::Collider>()) c->SetEnabled(false);
+    lastInteractedWithObject = &area->GetNode();
 }
 
 void CharacterManager::SetMyAnimationName(std::shared_ptr<rt::AnimationClip> anim) {

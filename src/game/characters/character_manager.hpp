@@ -103,6 +103,8 @@ class CharacterManager : public Interactable {
     void LetGoOfHandItems();
     void DisableInnerAreas();
     void DetectNearestGroundForCharacter(bool onGround);
+    /// A character the scene puts on a seat or a bed from the start.
+    void SettleInStartingPlace();
     void ChangeHandSorting(int hand, int orderNumber);
     static void ShowOnly(std::vector<rt::Handle<rt::Node>>& items, int index, const char* what,
                          const rt::Component& who);

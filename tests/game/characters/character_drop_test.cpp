@@ -43,6 +43,27 @@ TEST_F(NurseryTest, OntoABedItLiesOnTheFreePointAndTakesThePoseUpAgain) {
     EXPECT_FALSE(ItemMover::dragLock.IsHeld());
 }
 
+TEST_F(NurseryTest, SeatedByTheSceneItIsDrawnInTheSeatsOrderAndItsHandsTakeNothing) {
+    // Kim starts on the chair, as a room's scene seats people on its sofa; the book may go into her hand.
+    CharacterManager* kim = nullptr;
+    Nursery n([&kim](Nursery& x) {
+        rt::Node& point = x.Point(x.chair, 0);
+        kim = x.MakeCharacter("Kim", point.Position(), &point);
+        kim->isInCharacterBar = false;
+        kim->ChildOfPAO = true;
+        kim->MyClipOnDisable = "Sit";
+        x.chair->sortingOrderOfPlacingObject = 20;
+        x.book->arrayOfAreasToCollideWith.emplace_back(kim->arrayOfHands[0]->GetComponent<rt::Collider>());
+    });
+    EXPECT_EQ(State(kim), "Sit");
+    EXPECT_EQ(kim->GetLowesetSortingOrder(), 20);
+    for (auto& hand : kim->arrayOfHands) EXPECT_FALSE(hand->GetComponent<rt::Collider>()->Enabled());
+    n.room.Drag(n.book->GetNode().Position(), kim->arrayOfHands[0]->Position());
+    n.SettleAll();
+    EXPECT_EQ(kim->HeldItem(0), nullptr);
+    EXPECT_NEAR(n.book->GetNode().Position().y, -3.5f, 1e-3f) << "past her hand, down to the floor";
+}
+
 // Seated, the hands take nothing; with a place that asks for it the character first lets go, and the
 // items fall by their own drops from where the character was let go.
 struct SeatCase {
