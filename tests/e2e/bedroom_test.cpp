@@ -10,59 +10,8 @@
 
 namespace {
 
-// Where things stand when the room starts (world units). The bar opens by its height, 3.6: the camera
-// goes down to -3.6 and the bar's standing points (x -9.1 + 2.6 i) stand at y -8.1.
-constexpr float kBarDown = -3.6f;
-constexpr float kPointY = -8.1f;
-float PointX(int i) {
-    return -9.1f + 2.6f * static_cast<float>(i);
-}
-// The bar's button, in screen fractions at 1280 x 720 (top-left corner, under the banner strip).
-constexpr float kButtonX = 89.0f / 1280, kButtonY = 165.0f / 720;
-// A finger takes a character by its middle, this far above its feet.
-constexpr float kGrip = 1.2f;
-
 RoomRun PlayBedroom(const std::string& script, int frames, Screen screen = {}) {
     return PlayScene("Bedroom", script, frames, screen);
-}
-
-const Json& Character(const RoomRun& r, const std::string& name) {
-    static const Json none;
-    for (const Json& c : r.dump["Characters"]["characters"]) {
-        const std::string p = c["path"];
-        if (p.size() >= name.size() && p.compare(p.size() - name.size(), name.size(), name) == 0) return c;
-    }
-    ADD_FAILURE() << "no character " << name << " in the dump";
-    return none;
-}
-
-const Json& Clothes(const RoomRun& r, const std::string& name) {
-    static const Json none;
-    for (const Json& c : r.dump["Characters"]["clothes"]) {
-        const std::string p = c["path"];
-        if (p.size() >= name.size() && p.compare(p.size() - name.size(), name.size(), name) == 0) return c;
-    }
-    ADD_FAILURE() << "no clothes " << name << " in the dump";
-    return none;
-}
-
-/// Opens the bar and waits for it to arrive.
-Finger& OpenBar(Finger& f) {
-    f.TapAt(kButtonX, kButtonY).Wait(1.0);
-    return f.CameraHeight(kBarDown);
-}
-
-/// Carries a character from the bar's point `i` so that its feet end at (x, y).
-Finger& FromBar(Finger& f, int i, float x, float y) {
-    return f.Drag(PointX(i), kPointY + kGrip, x, y + kGrip).Wait(0.8);
-}
-
-void ExpectLocksFree(const RoomRun& r) {
-    const Json& locks = r.dump["Characters"]["locks"];
-    EXPECT_EQ(locks["drag"], false);
-    EXPECT_EQ(locks["dragHolders"], 0);
-    EXPECT_EQ(locks["camera"], false);
-    EXPECT_EQ(locks["cameraHolders"], 0);
 }
 
 TEST(Bedroom, StartsWithTheBarShutAndEveryoneInPlace) {
@@ -236,19 +185,21 @@ TEST(Bedroom, TheWindowsCurtainsOpenOnATapAndCloseOnATapWhereTheyAreGathered) {
     EXPECT_EQ(r.Plays("curtain_close.wav"), 1);
 }
 
-// Nothing to drag or drop lies under the settings button, wherever the camera rests on a phone, a
-// wide phone with a notch or a tablet.
+// Nothing to drag or drop lies under the settings button or the bar's button, wherever the camera
+// rests on a phone, a wide phone with a notch or a tablet.
 class BedroomUi : public ::testing::TestWithParam<UiCase> {};
 
-TEST_P(BedroomUi, NoTargetLiesUnderTheSettingsButton) {
+TEST_P(BedroomUi, NoTargetLiesUnderTheButtons) {
     const UiCase c = GetParam();
     const std::string extra = c.safeArea.empty() ? "" : "--safe-area " + c.safeArea;
     const RoomRun r =
         PlayScene("Bedroom", ToRestingSpot(c), FramesFor(kStart + 0.5, 0.5), c.screen, "", extra);
-    int checked = 0;
-    EXPECT_EQ(UnderTheSettingsButton(r, c.screen, checked), std::vector<std::string>{})
-        << "these lie under it";
-    EXPECT_GE(checked, 10);
+    for (const char* button : {"SettingsButton", "CharacterButton"}) {
+        int checked = 0;
+        EXPECT_EQ(UnderTheButton(r, c.screen, button, checked), std::vector<std::string>{})
+            << "these lie under the " << button;
+        EXPECT_GE(checked, 10);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, BedroomUi, ::testing::ValuesIn(RestingSpots()),

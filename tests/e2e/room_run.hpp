@@ -158,6 +158,56 @@ struct RoomRun {
     float CameraY() const { return dump["camera"]["position"][1].get<float>(); }
 };
 
+// The character bar, as the rooms' shared template lays it out at 1280 x 720. It opens by its height,
+// 3.6: the camera goes down to -3.6 and the bar's standing points (x -9.1 + 2.6 i) stand at y -8.1.
+constexpr float kBarDown = -3.6f;
+constexpr float kPointY = -8.1f;
+inline float PointX(int i) {
+    return -9.1f + 2.6f * static_cast<float>(i);
+}
+// The bar's button, in screen fractions at 1280 x 720 (top-left corner, under the banner strip).
+constexpr float kButtonX = 89.0f / 1280, kButtonY = 165.0f / 720;
+// A finger takes a standing character by its middle, this far above its feet.
+constexpr float kGrip = 1.2f;
+
+/// Opens the bar and waits for it to arrive.
+inline Finger& OpenBar(Finger& f) {
+    f.TapAt(kButtonX, kButtonY).Wait(1.0);
+    return f.CameraHeight(kBarDown);
+}
+
+/// Carries a character from the bar's point `i` so that its feet end at (x, y).
+inline Finger& FromBar(Finger& f, int i, float x, float y) {
+    return f.Drag(PointX(i), kPointY + kGrip, x, y + kGrip).Wait(0.8);
+}
+
+/// The entry of the dump's "Characters" section (`list` "characters" or "clothes") whose path ends in
+/// `name`.
+inline const Json& CharactersEntry(const RoomRun& r, const char* list, const std::string& name) {
+    static const Json none;
+    for (const Json& c : r.dump["Characters"][list]) {
+        const std::string p = c["path"];
+        if (p.size() >= name.size() && p.compare(p.size() - name.size(), name.size(), name) == 0) return c;
+    }
+    ADD_FAILURE() << "no " << list << " entry " << name << " in the dump";
+    return none;
+}
+inline const Json& Character(const RoomRun& r, const std::string& name) {
+    return CharactersEntry(r, "characters", name);
+}
+inline const Json& Clothes(const RoomRun& r, const std::string& name) {
+    return CharactersEntry(r, "clothes", name);
+}
+
+/// Neither the drag lock nor the camera lock is set or held by anyone.
+inline void ExpectLocksFree(const RoomRun& r) {
+    const Json& locks = r.dump["Characters"]["locks"];
+    EXPECT_EQ(locks["drag"], false);
+    EXPECT_EQ(locks["dragHolders"], 0);
+    EXPECT_EQ(locks["camera"], false);
+    EXPECT_EQ(locks["cameraHolders"], 0);
+}
+
 /// Runs `scene` for `frames` frames at 1/60 s with the finger script, and reads the dump. `prefs` is the
 /// preferences file the run starts with (empty: none, a first run); `extra` more switches. Every run
 /// starts with the room as its scene lays it out (--fresh) and leaves no save behind.
@@ -218,21 +268,22 @@ inline std::string ToRestingSpot(const UiCase& c) {
 }
 
 /// The draggables and placing areas of the run, and the objects named in `alsoNamed` (by their boxes in
-/// `bounds`), that meet the settings button on the screen, where the camera rested at the end;
+/// `bounds`), that meet the UI button `button` on the screen, where the camera rested at the end;
 /// `checked` counts the ones looked at.
-inline std::vector<std::string> UnderTheSettingsButton(const RoomRun& r, Screen screen, int& checked,
-                                                       const std::vector<std::string>& alsoNamed = {}) {
+inline std::vector<std::string> UnderTheButton(const RoomRun& r, Screen screen, const std::string& button,
+                                               int& checked, const std::vector<std::string>& alsoNamed = {}) {
     std::vector<std::string> under;
     checked = 0;
-    const Json& rect = r.Object("SettingsButton")["screenRect"];
-    if (!rect.is_array()) return {"(no settings button on the screen)"};
+    const Json& rect = r.Object(button)["screenRect"];
+    if (!rect.is_array()) return {"(no " + button + " on the screen)"};
     const float bx = rect[0].get<float>(), by = rect[1].get<float>();
     const float bw = rect[2].get<float>(), bh = rect[3].get<float>();
     const float ppu = static_cast<float>(screen.height) / 10.0f, camX = r.CameraX();
     for (const Json& o : r.dump["objects"]) {
         bool target = false;
         for (const Json& k : o["components"])
-            target = target || k == "PlacingObjectData" || k == "Interactable" || k == "ClothAttacherObjects";
+            target = target || k == "PlacingObjectData" || k == "Interactable" ||
+                     k == "ClothAttacherObjects" || k == "CharacterManager";
         const std::string& path = o["path"].get_ref<const std::string&>();
         for (const std::string& name : alsoNamed)
             target = target || path == name || path.ends_with("/" + name);
@@ -246,6 +297,11 @@ inline std::vector<std::string> UnderTheSettingsButton(const RoomRun& r, Screen 
         if (x0 < bx + bw && x1 > bx && y0 < by + bh && y1 > by) under.push_back(o["path"]);
     }
     return under;
+}
+
+inline std::vector<std::string> UnderTheSettingsButton(const RoomRun& r, Screen screen, int& checked,
+                                                       const std::vector<std::string>& alsoNamed = {}) {
+    return UnderTheButton(r, screen, "SettingsButton", checked, alsoNamed);
 }
 
 /// Frames enough for a script ending at `t` plus `settle` seconds.
