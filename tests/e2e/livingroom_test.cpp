@@ -50,6 +50,43 @@ TEST(LivingRoom, StartsWithEverythingInItsPlaceAndNoWarning) {
     EXPECT_FLOAT_EQ(r.Y("Car"), -2.6f);
     EXPECT_FLOAT_EQ(r.Y("CupBlue"), -4.3f);
     EXPECT_LT(r.Order("Car"), r.Order("CupBlue")) << "the cup stands lower, in front of the car";
+    // Granny and Leo sit on the sofa beside the teddy, taking nothing in their hands while they sit;
+    // the other four wait in the shut character bar.
+    for (const char* name : {"Granny", "Leo"}) {
+        const Json& who = Character(r, name);
+        EXPECT_EQ(who["isInCharacterBar"], false) << name;
+        EXPECT_EQ(who["animationState"], "Sit") << name;
+        for (const Json& hand : who["hands"])
+            EXPECT_TRUE(r.Object(hand["path"].get<std::string>())["bounds"].is_null())
+                << name << "'s " << hand["hand"] << " hand takes nothing";
+    }
+    EXPECT_EQ(Character(r, "Granny")["parent"], "Room/Sofa/Seats/Seat2");
+    EXPECT_EQ(Character(r, "Leo")["parent"], "Room/Sofa/Seats/Seat3");
+    EXPECT_GT(r.Order("Granny/Shadow"), r.Order("Sofa/Picture")) << "drawn on the sofa, not behind it";
+    for (const char* name : {"Baby", "Mia", "Mum", "Dad"})
+        EXPECT_EQ(Character(r, name)["isInCharacterBar"], true) << name;
+    EXPECT_EQ(r.dump["Characters"]["bar"]["active"], false);
+    ExpectLocksFree(r);
+}
+
+// The character bar works here as in the bedroom: Leo gets up from the sofa into the open bar, and Mum
+// comes out of it to sit in his place.
+TEST(LivingRoomPeople, ThroughTheBarOneGetsUpAndAnotherSitsDown) {
+    Finger f{Screen{}};
+    OpenBar(f);
+    f.Drag(-3.014f, -1.1f + 1.0f, PointX(1), kPointY + kGrip).Wait(0.8);
+    FromBar(f, 4, -3.0f, -1.0f);
+    const RoomRun r = PlayRoom(f.Text(), FramesFor(f.Time()));
+    EXPECT_EQ(Character(r, "Leo")["isInCharacterBar"], true);
+    EXPECT_EQ(Character(r, "Leo")["parent"], "Main Camera/CharacterBar/Point1");
+    EXPECT_EQ(Character(r, "Leo")["animationState"], "Stand");
+    const Json& mum = Character(r, "Mum");
+    EXPECT_EQ(mum["isInCharacterBar"], false);
+    EXPECT_EQ(mum["parent"], "Room/Sofa/Seats/Seat3");
+    EXPECT_EQ(mum["animationState"], "Sit");
+    EXPECT_NEAR(mum["position"][1].get<float>(), -1.1f, 1e-3f);
+    EXPECT_NEAR(r.CameraY(), kBarDown, 1e-3f) << "the bar is still open";
+    ExpectLocksFree(r);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -235,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
     Swipes, LivingRoomPan,
     ::testing::Values(Pan{"ShortSwipeLeftMovesTheViewRight", {1280, 720}, 0.7f, 0.3f, 0.4f * 17.7778f},
                       Pan{"LongSwipeLeftStopsAtTheRightEdge", {1280, 720}, 0.85f, 0.05f, 18.0f - 8.8889f},
-                      Pan{"LongSwipeRightStopsAtTheLeftEdge", {1280, 720}, 0.05f, 0.85f, -(18.0f - 8.8889f)},
+                      // Begun right of the character bar's button, which holds the top-left corner.
+                      Pan{"LongSwipeRightStopsAtTheLeftEdge", {1280, 720}, 0.15f, 0.95f, -(18.0f - 8.8889f)},
                       Pan{"PhoneShortSwipe", {2400, 1080}, 0.6f, 0.4f, 0.2f * 22.2222f},
                       Pan{"PhoneLongSwipeStopsSooner", {2400, 1080}, 0.7f, 0.3f, 18.0f - 11.1111f}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -270,19 +308,22 @@ TEST(LivingRoomSettings, TapOnTheButtonOpensThePanelAndPauses) {
 
 // ---------------------------------------------------------------------------------------------------
 // Nothing a child needs lies under the UI: at every screen shape and wherever the camera is, no
-// placing area's trigger and no draggable's starting box meets the settings button.
+// placing area's trigger and no draggable's starting box meets the settings button or the character
+// bar's button.
 
 class LivingRoomUi : public ::testing::TestWithParam<UiCase> {};
 
-TEST_P(LivingRoomUi, NoTargetLiesUnderTheSettingsButton) {
+TEST_P(LivingRoomUi, NoTargetLiesUnderTheButtons) {
     const UiCase& c = GetParam();
     const std::string script = ToRestingSpot(c);
     const std::string extra = c.safeArea.empty() ? "" : "--safe-area " + c.safeArea;
     const RoomRun r = PlayRoom(script, FramesFor(kStart + 0.5, 0.5), c.screen, "", extra);
-    int checked = 0;
-    EXPECT_EQ(UnderTheSettingsButton(r, c.screen, checked), std::vector<std::string>{})
-        << "these lie under it";
-    EXPECT_GE(checked, 20) << "every area and draggable of the room is looked at";
+    for (const char* button : {"SettingsButton", "CharacterButton"}) {
+        int checked = 0;
+        EXPECT_EQ(UnderTheButton(r, c.screen, button, checked), std::vector<std::string>{})
+            << "these lie under the " << button;
+        EXPECT_GE(checked, 20) << "every area and draggable of the room is looked at";
+    }
 }
 
 // At 16:9, 20:9 (with a notch's 90 px on both long sides) and 4:3, the camera at the room's left edge,
@@ -332,6 +373,11 @@ TEST_P(LivingRoomSweep, EveryTargetTakesASloppyDrop) {
     const float dx = static_cast<float>(o.dx) / ppu, dy = static_cast<float>(o.dy) / ppu;
     constexpr float kGrab = 0.7f;  // the finger takes each item this far above its foot
     Finger f{screen};
+    // Granny and Leo sit on the sofa's middle and right seats: first they get up and stand on the
+    // back line by the lamp, out of the way of the drops.
+    constexpr float kSeatY = -1.1f, kSeatGrip = 1.0f;
+    f.Drag(-4.4f, kSeatY + kSeatGrip, -7.3f, -2.3f + kSeatGrip).Wait(0.8);
+    f.Drag(-3.014f, kSeatY + kSeatGrip, -6.1f, -2.3f + kSeatGrip).Wait(0.8);
     auto drop = [&](const SweepDrop& d) {
         f.Drag(d.x, d.y + kGrab, d.restX + dx, d.restY - dy + kGrab).Wait(0.8);
     };
@@ -341,6 +387,10 @@ TEST_P(LivingRoomSweep, EveryTargetTakesASloppyDrop) {
     for (const SweepDrop& d : kSweepAtRightEnd) drop(d);
     const RoomRun r = PlayRoom(f.Text(), FramesFor(f.Time(), 0.5));
     ASSERT_NEAR(r.CameraX(), rightEnd, 1e-3);
+    for (const char* who : {"Granny", "Leo"}) {
+        EXPECT_EQ(r.Parent(who), "Room/Floor/BackLine") << who << " got up";
+        EXPECT_NEAR(r.Y(who), -2.6f, 1e-3f);
+    }
     auto landed = [&](const SweepDrop& d) {
         const std::string parent = r.Parent(d.item);
         EXPECT_EQ(parent.rfind(d.target, 0), 0u) << d.item << " ended under " << parent;
@@ -395,8 +445,8 @@ TEST_P(LivingRoomSettling, APressWaitsForTheDropInsteadOfPanning) {
 INSTANTIATE_TEST_SUITE_P(
     Drops, LivingRoomSettling,
     ::testing::Values(
-        // The duck snaps onto the sofa's middle seat (0.3 s); the press is on the ball.
-        SettlingPress{"WhileASnapSettles", -3.2f, -3.5f, -4.4f, -0.4f, "Ball", -0.9f, -3.6f},
+        // The duck snaps into the toy box (0.3 s); the press is on the ball.
+        SettlingPress{"WhileASnapSettles", -3.2f, -3.5f, 7.3f, 0.0f, "Ball", -0.9f, -3.6f},
         // The blocks, let go high between the sofa and the table, fall to the back line (0.55 s); the
         // press is on the duck.
         SettlingPress{"WhileAFallSettles", 1.3f, -3.4f, -0.8f, 3.5f, "Duck", -3.2f, -3.6f}),
@@ -451,10 +501,10 @@ std::string Prefs(int vibration) {
 
 TEST(LivingRoomTouch, ASnapBuzzesOnlyWithVibrationOn) {
     Finger f{Screen{}};
-    f.Drag(-3.2f, -3.5f, -4.4f, -0.4f);  // the duck onto the sofa's middle seat
+    f.Drag(-3.2f, -3.5f, 7.3f, 0.0f);  // the duck into the toy box (people sit on the sofa)
     for (int vibration : {1, 0}) {
         const RoomRun r = PlayRoom(f.Text(), FramesFor(f.Time(), 1.0), Screen{}, Prefs(vibration));
-        ASSERT_EQ(r.Parent("Duck"), "Room/Sofa/Seats/Seat2");
+        ASSERT_EQ(r.Parent("Duck"), "Room/ToyBox/Opening/Spot2");
         EXPECT_EQ(r.dump["Shell"]["vibrations"], vibration) << "vibration " << vibration;
     }
 }
