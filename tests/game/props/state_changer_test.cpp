@@ -1,6 +1,7 @@
 // State changers: a radio that steps through its stations and a plant that wiggles, on each tap.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "game/core/camera_controller.hpp"
@@ -107,6 +108,30 @@ TEST_F(StateChangerTest, NothingChangesUnderAPopupOrAButtonAbove) {
     EXPECT_EQ(plant->touchCount, 0);
     EXPECT_EQ(radio->touchCount, 0) << "the press was the settings button's";
     EXPECT_TRUE(R().Audio().Events().empty());
+}
+
+// The finger lifts where the radio was: its collider's release never comes, so it gives the camera
+// back itself.
+TEST_F(StateChangerTest, AStateChangerThatGoesAwayUnderTheFingerGivesBackTheCameraLock) {
+    Build();
+    struct Case {
+        const char* name;
+        StateChangerObject* pressed;
+        std::function<void(rt::Node&)> away;
+    };
+    const Case cases[] = {
+        {"switched off", radio, [](rt::Node& n) { n.SetActive(false); }},
+        {"destroyed", plant, [this](rt::Node& n) { R().world.Destroy(&n); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        R().Press(At(c.pressed));
+        ASSERT_TRUE(*CameraController::stop) << "the press on it holds the camera";
+        c.away(c.pressed->GetNode());
+        R().Seconds(0.05);
+        EXPECT_FALSE(*CameraController::stop);
+        R().Release();
+    }
 }
 
 TEST_F(StateChangerTest, AStateChangerWithoutLooksOrWithAnIndexOutOfRangeDoesNothingAndSaysSoOnce) {

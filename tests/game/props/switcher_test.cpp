@@ -1,6 +1,7 @@
 // Switches: a lamp, a tap, a stove, a party popper and a bathroom knob, each toggled by a tap.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "game/core/camera_controller.hpp"
@@ -204,6 +205,29 @@ TEST_F(SwitcherTest, APressOnAButtonAboveASwitchLeavesTheSwitchAlone) {
     R().TapScreen(R().settingsButtonPixel);
     EXPECT_FALSE(light->ActiveSelf());
     EXPECT_FALSE(*CameraController::stop);
+}
+
+// The finger lifts where the switch was: no release reaches it, so it gives the camera back itself.
+TEST_F(SwitcherTest, ASwitchThatGoesAwayUnderTheFingerGivesBackTheCameraLock) {
+    Build();
+    struct Case {
+        const char* name;
+        SwitcherObject* pressed;
+        std::function<void(rt::Node&)> away;
+    };
+    const Case cases[] = {
+        {"switched off", lamp, [](rt::Node& n) { n.SetActive(false); }},
+        {"destroyed", tap, [this](rt::Node& n) { R().world.Destroy(&n); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        R().Press(At(c.pressed));
+        ASSERT_TRUE(*CameraController::stop) << "the press on the switch holds the camera";
+        c.away(c.pressed->GetNode());
+        R().Seconds(0.05);
+        EXPECT_FALSE(*CameraController::stop);
+        R().Release();
+    }
 }
 
 TEST_F(SwitcherTest, AOneShotSwitchWithoutAnEffectDoesNothingAndSaysSoOnce) {
