@@ -43,10 +43,13 @@ struct GridScene {
         extent = static_cast<float>(side) * kSpacing;
         for (int i = 0; i < count; ++i) {
             rt::Node* n = world.CreateNode(Name(i));
-            n->SetLocalPosition({static_cast<float>(i % side) * kSpacing, static_cast<float>(i / side) * kSpacing, 0});
+            n->SetLocalPosition(
+                {static_cast<float>(i % side) * kSpacing, static_cast<float>(i / side) * kSpacing, 0});
             n->SetLocalEuler({0, 0, static_cast<float>(i % 90)});
-            if (i % 2 == 0) n->AddComponent<rt::BoxCollider>()->SetSize({0.7f, 0.5f});
-            else n->AddComponent<rt::CircleCollider>()->SetRadius(0.35f);
+            if (i % 2 == 0)
+                n->AddComponent<rt::BoxCollider>()->SetSize({0.7f, 0.5f});
+            else
+                n->AddComponent<rt::CircleCollider>()->SetRadius(0.35f);
         }
         rt::Random random(7);
         for (int i = 0; i < 4096; ++i)
@@ -65,13 +68,15 @@ void BM_OverlapCircle(benchmark::State& state) {
     for (auto _ : state) found += scene.Query(i++);
     state.counters["allocs_per_query"] =
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
-    state.counters["found_per_query"] = static_cast<double>(found) / static_cast<double>(state.iterations() + 100);
+    state.counters["found_per_query"] =
+        static_cast<double>(found) / static_cast<double>(state.iterations() + 100);
 }
 BENCHMARK(BM_OverlapCircle)->Arg(100)->Arg(1000)->Arg(10000);
 
-// Both sizes in one run, interleaved in batches so that machine noise hits them alike.
-void BM_OverlapCircleGrowth(benchmark::State& state) {
-    GridScene small(100), large(10000);
+// Both sizes in one run, interleaved in batches so that machine noise hits them alike: the time of
+// a query among 100 and among 10,000, and how much it grows.
+template <class Scene>
+void TimeGrowth(benchmark::State& state, Scene& small, Scene& large) {
     using Clock = std::chrono::steady_clock;
     Clock::duration smallTime{}, largeTime{};
     int64_t queries = 0;
@@ -88,11 +93,18 @@ void BM_OverlapCircleGrowth(benchmark::State& state) {
         i += kBatch;
         queries += kBatch;
     }
-    const double ns100 = std::chrono::duration<double, std::nano>(smallTime).count() / static_cast<double>(queries);
-    const double ns10000 = std::chrono::duration<double, std::nano>(largeTime).count() / static_cast<double>(queries);
+    const double ns100 =
+        std::chrono::duration<double, std::nano>(smallTime).count() / static_cast<double>(queries);
+    const double ns10000 =
+        std::chrono::duration<double, std::nano>(largeTime).count() / static_cast<double>(queries);
     state.counters["ns_per_query_100"] = ns100;
     state.counters["ns_per_query_10000"] = ns10000;
     state.counters["ratio_10000_to_100"] = ns10000 / ns100;
+}
+
+void BM_OverlapCircleGrowth(benchmark::State& state) {
+    GridScene small(100), large(10000);
+    TimeGrowth(state, small, large);
 }
 BENCHMARK(BM_OverlapCircleGrowth);
 
@@ -129,27 +141,7 @@ void BM_BareTreeGrowth(benchmark::State& state) {
     };
     GridScene smallScene(100), largeScene(10000);
     Bare small(smallScene), large(largeScene);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration smallTime{}, largeTime{};
-    int64_t queries = 0;
-    size_t i = 0;
-    constexpr int kBatch = 256;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        for (int k = 0; k < kBatch; ++k) benchmark::DoNotOptimize(small.Query(i + static_cast<size_t>(k)));
-        auto t1 = Clock::now();
-        for (int k = 0; k < kBatch; ++k) benchmark::DoNotOptimize(large.Query(i + static_cast<size_t>(k)));
-        auto t2 = Clock::now();
-        smallTime += t1 - t0;
-        largeTime += t2 - t1;
-        i += kBatch;
-        queries += kBatch;
-    }
-    const double ns100 = std::chrono::duration<double, std::nano>(smallTime).count() / static_cast<double>(queries);
-    const double ns10000 = std::chrono::duration<double, std::nano>(largeTime).count() / static_cast<double>(queries);
-    state.counters["ns_per_query_100"] = ns100;
-    state.counters["ns_per_query_10000"] = ns10000;
-    state.counters["ratio_10000_to_100"] = ns10000 / ns100;
+    TimeGrowth(state, small, large);
 }
 BENCHMARK(BM_BareTreeGrowth);
 
