@@ -223,6 +223,48 @@ TEST(Kitchen, TheBunnyComesOutOfItsHutchOnceTheGateHasSlidOpen) {
     EXPECT_EQ(Heard(r, "gate_close.wav").size(), 1u);
 }
 
+// The oven: the cake taken out onto the worktop and put back, the door shut, the bake button pressed:
+// the oven glows and keeps its door shut for four seconds, then opens by itself on a baked cake.
+TEST(Kitchen, TheOvenBakesACakePutIntoIt) {
+    constexpr float kOvenDoor[2] = {-12.1f, -1.7f}, kOvenOpenDoor[2] = {-12.1f, -2.75f};
+    constexpr float kCakeInOven[2] = {-12.1f, -1.6f}, kWorktop[2] = {-8.5f, -0.2f}, kCakeOnWorktop[2] = {-8.5f, -0.25f};
+    constexpr float kBakeButton[2] = {-13.95f, 1.3f};
+    Finger f{Screen{}};
+    float cam = 0;
+    PanTo(f, cam, -9.2f);
+    f.Tap(kOvenDoor[0], kOvenDoor[1]).Wait(0.5);
+    f.Drag(kCakeInOven[0], kCakeInOven[1], kWorktop[0], kWorktop[1]).Wait(0.8);
+    const double out = f.Time();
+    f.Drag(kCakeOnWorktop[0], kCakeOnWorktop[1], kCakeInOven[0], kCakeInOven[1]).Wait(0.8);
+    f.Tap(kOvenOpenDoor[0], kOvenOpenDoor[1]).Wait(0.6);
+    const double loaded = f.Time();
+    f.Tap(kBakeButton[0], kBakeButton[1]);
+    const double pressed = f.Time();
+
+    const RoomRun taken = PlayKitchen(f.Text(), FramesFor(out, 0.0));
+    EXPECT_EQ(taken.Parent("Cake"), "Kitchen/Counter/Worktop");
+    EXPECT_EQ(taken.Prop("ForBaking", "Kitchen/Oven/BakeButton")["state"], "empty");
+
+    const RoomRun armed = PlayKitchen(f.Text(), FramesFor(loaded, 0.0));
+    const Json& ready = armed.Prop("ForBaking", "Kitchen/Oven/BakeButton");
+    EXPECT_EQ(ready["state"], "loaded") << ready;
+    EXPECT_TRUE(ready["buttonEnabled"].get<bool>());
+    EXPECT_TRUE(EndsWith(ready["thing"], "/Cake"));
+
+    const RoomRun baking = PlayKitchen(f.Text(), FramesFor(pressed, 2.0));
+    const Json& b = baking.Prop("ForBaking", "Kitchen/Oven/BakeButton");
+    EXPECT_EQ(b["state"], "baking") << b;
+    EXPECT_FALSE(b["doorAnswersPresses"].get<bool>());
+    EXPECT_EQ(b["door"], "close");
+
+    const RoomRun done = PlayKitchen(f.Text(), FramesFor(pressed, 4.6));
+    const Json& d = done.Prop("ForBaking", "Kitchen/Oven/BakeButton");
+    EXPECT_TRUE(d["baked"].get<bool>()) << d;
+    EXPECT_EQ(d["door"], "open");
+    EXPECT_EQ(done.Parent("Cake"), "Kitchen/Oven/Rack/P0");
+    EXPECT_EQ(Heard(done, "oven_open.wav").size(), 2u) << "opened by the finger, then by the oven";
+}
+
 // The door at the far right: open it, press the next button, and 2 s later the next room is on.
 TEST(Kitchen, TheDoorOpensAndItsNextButtonLeadsToTheNextRoom) {
     Finger f{Screen{}};
