@@ -201,6 +201,7 @@ void minigames4::ItemPlaced() {
 }
 
 void minigames4::OnSponge() {
+    if (!DishOk("OnSponge")) return;
     ++counter;
     if (counter < target) return;
     Scrubbed();

@@ -88,6 +88,11 @@ TEST(SpotKitchen, AKitchenSpotReportsItsScrubToTheDishes) {
         rt::Node* ctrlNode = MakeNode(r, "Kitchen");
         dishes = ctrlNode->AddComponent<minigames4>();
         dishes->target = 9;
+        // One dish in the sink, whose spots these are.
+        ForDrag* dish = MakeTool(r, "Dish", nullptr, {5, 5, 0}, {1, 1}, true);
+        dishes->dirty.emplace_back(dish);
+        dishes->cleaned.emplace_back(MakeNode(r, "Clean", &dish->GetNode()));
+        dishes->drop.emplace_back(MakeNode(r, "Spots", &dish->GetNode()));
         spot = MakeSpot(r, "Dirt", nullptr, {0, 0, 0}, 0);
         spot->iskitchen = true;
         spot->first = "Sponge";
