@@ -117,8 +117,9 @@ const StageCase kStages[] = {
      {"Room/Stairs/StairsMended"},
      {"Room/Stairs/StairsBroke"},
      {"Room/Rewards/StairsSparkles"},
-     {"HandLog1", "BinArrow", "HandLog2", "BinArrow", "HandNewLog", "SlotRing", "HandNewLog", "SlotRing",
-      "NailHint", "NailHint", "NailHint", "NailHint", "HandScrew"},
+     // The log and screw buttons pulse when they are the next thing to tap.
+     {"HandLog1", "BinArrow", "HandLog2", "BinArrow", "LogButton", "HandNewLog", "SlotRing", "LogButton",
+      "HandNewLog", "SlotRing", "NailHint", "NailHint", "NailHint", "NailHint", "ScrewButton", "HandScrew"},
      "Hammer",
      -1.5f,
      0.7f,

@@ -17,10 +17,23 @@ void Hint::Awake() {
         faded_.push_back({rt::Handle<rt::SpriteRenderer>(s), s->color.a, {}});
 }
 
-void Hint::OnEnable() {
+void Hint::NoteShown(rt::Node& node, double time) {
     std::vector<Shown>& r = *record_;
     if (r.size() >= kKept) r.erase(r.begin());
-    r.push_back({rt::Handle<rt::Node>(&GetNode()), GetNode().Path(), GetTime().time, -1});
+    r.push_back({rt::Handle<rt::Node>(&node), node.Path(), time, -1});
+}
+
+void Hint::NoteHidden(const rt::Node& node, double time) {
+    std::vector<Shown>& r = *record_;
+    for (auto it = r.rbegin(); it != r.rend(); ++it)
+        if (it->hidden < 0 && it->node.Get() == &node) {
+            it->hidden = time;
+            break;
+        }
+}
+
+void Hint::OnEnable() {
+    NoteShown(GetNode(), GetTime().time);
     if (fadeIn <= 0) return;
     for (Faded& f : faded_) {
         rt::SpriteRenderer* s = f.sprite.Get();
@@ -43,12 +56,7 @@ void Hint::OnDisable() {
         f.tween.Kill();
         if (rt::SpriteRenderer* s = f.sprite.Get()) s->color.a = f.alpha;
     }
-    std::vector<Shown>& r = *record_;
-    for (auto it = r.rbegin(); it != r.rend(); ++it)
-        if (it->hidden < 0 && it->node.Get() == &GetNode()) {
-            it->hidden = GetTime().time;
-            break;
-        }
+    NoteHidden(GetNode(), GetTime().time);
 }
 
 }  // namespace game

@@ -42,6 +42,10 @@ class Hint : public rt::Behaviour {
 
     /// The hints shown so far, oldest first.
     static const std::vector<Shown>& Record() { return *record_; }
+    /// Writes down that `node` started or stopped showing as a hint at scene time `time` (the hint
+    /// pictures do it themselves; a pulsing button, which is a hint too, does it through these).
+    static void NoteShown(rt::Node& node, double time);
+    static void NoteHidden(const rt::Node& node, double time);
 
     void Awake() override;
     void OnEnable() override;
