@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DoorCase{"LivingRoom", 18.0f, true, {-14.9f, 0.0f}, {0.0859f, 0.583f}, "Bedroom"},
                       DoorCase{"Bedroom", 16.0f, false, {14.2f, 0.0f}, {0.914f, 0.583f}, "Kitchen"},
                       DoorCase{"PartyRoom", 18.0f, true, {-16.7f, -0.6f}, {0.0859f, 0.583f}, "Garden"},
-                      DoorCase{"Workshop", 16.0f, false, {14.3f, 0.0f}, {0.914f, 0.583f}, "LivingRoom"}),
+                      DoorCase{"Workshop", 16.0f, false, {14.3f, 0.0f}, {0.914f, 0.583f}, "Bathroom"},
+                      DoorCase{"Bathroom", 16.0f, true, {-14.3f, 0.3f}, {0.0859f, 0.583f}, "LivingRoom"}),
     [](const ::testing::TestParamInfo<DoorCase>& i) { return std::string(i.param.room); });
 
 }  // namespace

@@ -1,5 +1,6 @@
-// End-to-end: the level selection shows a card for every room of the build list, left to right in the
-// list's order, and a tap on a card loads its room, where the banner the selection showed is put away.
+// End-to-end: the level selection shows a card for every room of the build list in the list's order,
+// read as a page is (rows from the top, each from left to right), and a tap on a card loads its room,
+// where the banner the selection showed is put away.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,15 +23,19 @@ std::vector<std::string> Rooms() {
     return rooms;
 }
 
-/// The cards' rectangles on the screen, left to right.
-std::vector<Json> CardsLeftToRight(const RoomRun& r) {
+/// The cards' rectangles on the screen in reading order: the top row first, each row left to right.
+/// (Rectangles are measured from the screen's bottom-left corner.)
+std::vector<Json> CardsInReadingOrder(const RoomRun& r) {
     std::vector<Json> cards;
     for (const Json& o : r.dump["objects"]) {
         if (o["parent"] != "SelectionCanvas/Cards" || !o["screenRect"].is_array()) continue;
         cards.push_back(o["screenRect"]);
     }
-    std::sort(cards.begin(), cards.end(),
-              [](const Json& a, const Json& b) { return a[0].get<float>() < b[0].get<float>(); });
+    std::sort(cards.begin(), cards.end(), [](const Json& a, const Json& b) {
+        const float ta = a[1].get<float>() + a[3].get<float>(), tb = b[1].get<float>() + b[3].get<float>();
+        if (ta != tb) return ta > tb;
+        return a[0].get<float>() < b[0].get<float>();
+    });
     return cards;
 }
 
@@ -38,18 +43,23 @@ RoomRun Selection(const std::string& script, int frames) {
     return PlayScene("LevelSelection", script, frames);
 }
 
-TEST(LevelSelection, ShowsACardForEveryRoomSideBySide) {
+TEST(LevelSelection, ShowsACardForEveryRoomWholeAndApart) {
     const RoomRun r = Selection("", 30);
-    const std::vector<Json> cards = CardsLeftToRight(r);
+    const std::vector<Json> cards = CardsInReadingOrder(r);
     ASSERT_EQ(cards.size(), Rooms().size());
     const Screen screen;
     for (size_t i = 0; i < cards.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_GE(cards[i][0].get<float>(), 0.0f);
+        EXPECT_GE(cards[i][1].get<float>(), 0.0f);
         EXPECT_LE(cards[i][0].get<float>() + cards[i][2].get<float>(), static_cast<float>(screen.width));
-        if (i > 0) {
-            EXPECT_LE(cards[i - 1][0].get<float>() + cards[i - 1][2].get<float>(), cards[i][0].get<float>())
-                << "cards overlap";
+        EXPECT_LE(cards[i][1].get<float>() + cards[i][3].get<float>(), static_cast<float>(screen.height));
+        for (size_t j = 0; j < i; ++j) {
+            const bool apartX = cards[j][0].get<float>() + cards[j][2].get<float>() <= cards[i][0].get<float>() ||
+                                cards[i][0].get<float>() + cards[i][2].get<float>() <= cards[j][0].get<float>();
+            const bool apartY = cards[j][1].get<float>() + cards[j][3].get<float>() <= cards[i][1].get<float>() ||
+                                cards[i][1].get<float>() + cards[i][3].get<float>() <= cards[j][1].get<float>();
+            EXPECT_TRUE(apartX || apartY) << "card " << i << " overlaps card " << j;
         }
     }
 }
@@ -61,12 +71,14 @@ class CardOfRoom : public ::testing::TestWithParam<int> {};
 TEST_P(CardOfRoom, LeadsFromTheMenuToTheRoomAtItsPlaceInTheBuildListWithoutTheBanner) {
     const std::vector<std::string> rooms = Rooms();
     const int k = GetParam();
-    const std::vector<Json> cards = CardsLeftToRight(Selection("", 30));
+    const std::vector<Json> cards = CardsInReadingOrder(Selection("", 30));
     ASSERT_GT(cards.size(), static_cast<size_t>(k));
     const Json& rect = cards[k];
     const Screen screen;
     const float x = (rect[0].get<float>() + rect[2].get<float>() * 0.5f) / static_cast<float>(screen.width);
-    const float y = (rect[1].get<float>() + rect[3].get<float>() * 0.5f) / static_cast<float>(screen.height);
+    // The rectangle is measured from the bottom edge, the finger from the top.
+    const float y =
+        1.0f - (rect[1].get<float>() + rect[3].get<float>() * 0.5f) / static_cast<float>(screen.height);
     Finger f{screen};
     f.Wait(0.5 - kStart).TapAt(0.6172f, 0.7083f);   // no thanks
     f.Wait(3.0 - f.Time()).TapAt(0.5f, 0.7083f);    // play

@@ -1,6 +1,7 @@
 #include "game/minigames/scene_button.hpp"
 
 #include "game/core/game_manager.hpp"
+#include "game/core/item_mover.hpp"
 #include "runtime/input/input_service.hpp"
 #include "runtime/physics/collider.hpp"
 #include "runtime/render/camera.hpp"
@@ -35,6 +36,8 @@ void SceneButton::OnDisable() {
 bool SceneButton::Blocked() const {
     const GameManager& gm = GameManager::Instance();
     if (gm.ForUI || gm.ForMiniGame || gm.ForPause) return true;
+    // A press that lifted a toy lying over the button belongs to the toy.
+    if (ItemMover::selectedItem->Get()) return true;
     const rt::InputService* input = GetWorld().FindService<rt::InputService>();
     return !input || input->IsPointerOverUi() || input->UiHoldsSelection();
 }

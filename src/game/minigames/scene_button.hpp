@@ -2,11 +2,13 @@
 // SceneButton: a tap target drawn in the room itself (the broken stairs, the faded painting, the dirty
 // window) that runs its bound calls, as a UI button does, when a press that began on it lifts on it.
 // Unlike a UI button it pans with the room. It stays still while a UI layer or a mini-game owns the
-// touches, while the game is paused, and for presses that land on the UI. Every press it takes squashes
-// its picture a little, so the touch answers even before the lift.
+// touches, while the game is paused, for presses that land on the UI and for a press that lifted a toy
+// lying over it. Every press it takes squashes its picture a little, so the touch answers even before
+// the lift. Put it on the picture it answers for: a press goes to the collider whose picture is in
+// front, and a collider without a picture of its own is behind every drawn one.
 //
-// Talks to: GameManager (ForUI, ForMiniGame, ForPause), the InputService (pointer, UI test), the
-// components its calls name.
+// Talks to: GameManager (ForUI, ForMiniGame, ForPause), ItemMover (what is lifted), the InputService
+// (pointer, UI test), the components its calls name.
 #include <vector>
 
 #include "runtime/core/math.hpp"

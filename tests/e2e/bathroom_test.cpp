@@ -1,0 +1,155 @@
+// End-to-end: the bathroom's two mini-games played by the built `play` binary through a replayed
+// finger, from the tap on the crack or the broken tiles to the mended bath and wall, read back from
+// --dump half-way and at the end; the room's own things answer afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "stage_run.hpp"
+
+namespace game::e2e {
+namespace {
+
+// UI buttons as fractions of the screen from its top-left corner (16:9).
+constexpr float kGlueButton[2] = {0.922f, 0.861f};
+constexpr float kCap[2] = {0.264f, 0.510f};
+constexpr float kKnock[3] = {0.4167f, 0.5f, 0.5833f};
+constexpr float kKnockY = 0.4125f;
+constexpr float kPlace[3] = {0.414f, 0.531f, 0.648f};
+constexpr float kPlaceY = 0.868f;
+
+// The crack: tap it, tap the glue button, tap the cap off, then rub the tube along the crack.
+Finger Crack() {
+    Finger f;
+    f.Tap(-2.3f, -1.2f).Wait(0.5);
+    f.TapScreen(kGlueButton[0], kGlueButton[1]).Wait(0.4);
+    f.TapScreen(kCap[0], kCap[1]).Wait(0.8);
+    std::vector<std::pair<float, float>> pts{{-4.2f, 0.8f}, {-3.5f, 0.3f}};
+    for (int k = 0; k < 3; ++k) {
+        for (int i = -14; i <= 14; ++i) pts.push_back({static_cast<float>(i) / 4, 0.3f});
+        for (int i = 14; i >= -14; --i) pts.push_back({static_cast<float>(i) / 4, 0.3f});
+    }
+    f.Path(pts, 0.04).Wait(1.4);
+    return f;
+}
+
+// The tiles: tap the broken tiles in the room, knock the three out, then tap the new ones in the bar.
+Finger Tiles() {
+    Finger f;
+    f.Tap(4.5f, 0.5f).Wait(0.8);
+    for (float x : kKnock) f.TapScreen(x, kKnockY).Wait(0.2);
+    f.Wait(1.3);
+    for (float x : kPlace) f.TapScreen(x, kPlaceY).Wait(0.2);
+    f.Wait(3.4);
+    return f;
+}
+
+bool Before(const std::vector<std::string>& all, const std::string& a, const std::string& b) {
+    auto ia = std::find(all.begin(), all.end(), a), ib = std::find(all.begin(), all.end(), b);
+    return ia != all.end() && ib != all.end() && ia < ib;
+}
+
+TEST(Bathroom, TheCrackIsGluedFromTheTapOnItToTheWholeBath) {
+    const Finger f = Crack();
+    const PlayRun mid = Play("Bathroom", f, 4.5);
+    EXPECT_TRUE(mid.ForMiniGame());
+    EXPECT_EQ(mid.Running(), "minigames2/1");
+    EXPECT_TRUE(mid.Active("StageCanvas/Blocker"));
+    EXPECT_TRUE(mid.Active("Room/Bath/TubCrack"));
+    EXPECT_EQ(mid.Parent("Stages/Tub/Cap"), "Main Camera/Stages/Tub") << "the cap came off the tube";
+
+    Finger after = f;
+    after.Wait(0.5).Drag(-1.0f, -0.3f, -1.0f, -3.0f).Wait(0.8);  // the boat out of the bath
+    const PlayRun end = Play("Bathroom", after, after.Time() + 0.2);
+    EXPECT_FALSE(end.ForMiniGame());
+    EXPECT_EQ(end.Running(), "");
+    EXPECT_FALSE(end.Active("Room/Bath/TubCrack")) << "the bath is whole";
+    EXPECT_TRUE(end.Active("Room/Rewards/TubSparkles"));
+    EXPECT_TRUE(end.Controller("minigames2")["done"][0].get<bool>());
+    EXPECT_TRUE(OneHintAtATime(end));
+    EXPECT_EQ(end.HintsShown(), (std::vector<std::string>{"GlueButton", "HandCap", "HandCap", "CrackFrame"}));
+    EXPECT_NEAR(end.Y("Boat"), -4.3f, 0.05f) << "the room answers a drag again";
+}
+
+TEST(Bathroom, TheBrokenTilesAreReplacedFromTheBar) {
+    const Finger f = Tiles();
+    const PlayRun mid = Play("Bathroom", f, 4.6);
+    EXPECT_TRUE(mid.ForMiniGame());
+    EXPECT_EQ(mid.Running(), "minigames2/2");
+    EXPECT_EQ(mid.Controller("minigames2")["counters"]["count"], 0) << "the three are out, none is in yet";
+
+    Finger after = f;
+    after.Wait(0.3).Drag(-3.8f, 0.0f, -6.0f, -3.0f).Wait(0.8);  // the duck out of the bath
+    const PlayRun end = Play("Bathroom", after, after.Time() + 0.2);
+    EXPECT_FALSE(end.ForMiniGame());
+    EXPECT_FALSE(end.Active("Room/Tiles/TilesBroken"));
+    EXPECT_TRUE(end.Active("Room/Rewards/TileSparkles"));
+    EXPECT_TRUE(end.Controller("minigames2")["done"][1].get<bool>());
+    // The broken tiles pulse while they may be knocked out, the new ones while they may be put in.
+    const std::vector<std::string> shown = end.HintsShown();
+    ASSERT_EQ(shown.size(), 6u);
+    for (const char* knock : {"Knock0", "Knock1", "Knock2"})
+        for (const char* place : {"Place0", "Place1", "Place2"}) EXPECT_TRUE(Before(shown, knock, place));
+    const Json& hints = end.Hints();
+    double lastKnockHidden = 0, firstPlaceShown = 1e9;
+    for (const Json& h : hints) {
+        const std::string p = h["path"].get<std::string>();
+        if (p.find("Knock") != std::string::npos)
+            lastKnockHidden = std::max(lastKnockHidden, h["hidden"].get<double>());
+        if (p.find("Place") != std::string::npos)
+            firstPlaceShown = std::min(firstPlaceShown, h["shown"].get<double>());
+    }
+    EXPECT_LE(lastKnockHidden, firstPlaceShown) << "one step at a time";
+    EXPECT_NEAR(end.X("Duck"), -6.0f, 0.05f) << "the room answers a drag again";
+    EXPECT_NEAR(end.Y("Duck"), -4.3f, 0.05f);
+}
+
+TEST(Bathroom, TheShowerCurtainAndTheBathTapAnswerATap) {
+    Finger f;
+    f.PanTo(-7.1f).Wait(0.3);
+    f.Tap(-9.6f, 0.5f).Wait(0.8);   // the closed curtain opens
+    f.Tap(-4.9f, 0.95f).Wait(0.6);  // the bath tap runs
+    const PlayRun r = Play("Bathroom", f, f.Time());
+    EXPECT_EQ(r.Object("Room/Shower/Curtain")["animationState"], "CurtainOpen");
+    EXPECT_TRUE(r.dump["Props"]["SwitcherObject"][0]["on"].get<bool>()) << r.dump["Props"]["SwitcherObject"];
+}
+
+struct UiCase {
+    const char* name;
+    int width, height;
+    const char* safeArea;
+    float panTo;
+};
+void PrintTo(const UiCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BathroomUi : public ::testing::TestWithParam<UiCase> {};
+
+TEST_P(BathroomUi, NoTargetLiesUnderTheSettingsButton) {
+    const UiCase& c = GetParam();
+    Finger f(c.width, c.height);
+    if (c.panTo != 0) f.PanTo(c.panTo);
+    const std::string extra = *c.safeArea ? std::string("--safe-area ") + c.safeArea : "";
+    const PlayRun r = Play("Bathroom", f, f.Time() + 0.5, c.width, c.height, extra);
+    const Json& rect = r.Object("SettingsButton")["screenRect"];
+    ASSERT_TRUE(rect.is_array());
+    const ScreenBox button{rect[0].get<float>(), rect[1].get<float>(), rect[2].get<float>(),
+                           rect[3].get<float>()};
+    int checked = 0;
+    EXPECT_TRUE(NothingUnder(r, button, c.width, c.height, checked));
+    EXPECT_GE(checked, 9) << "the bath, the shelf, the basin, the rail and their things are looked at";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BathroomUi,
+                         ::testing::Values(UiCase{"Wide16x9Left", 640, 360, "", -10},
+                                           UiCase{"Wide16x9Start", 640, 360, "", 0},
+                                           UiCase{"Wide16x9Right", 640, 360, "", 10},
+                                           UiCase{"Phone20x9Left", 1200, 540, "45,0,45,0", -10},
+                                           UiCase{"Phone20x9Right", 1200, 540, "45,0,45,0", 10},
+                                           UiCase{"Tablet4x3Left", 512, 384, "", -10},
+                                           UiCase{"Tablet4x3Right", 512, 384, "", 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace game::e2e
