@@ -19,8 +19,8 @@ constexpr float kPlace[3] = {0.414f, 0.531f, 0.648f};
 constexpr float kPlaceY = 0.868f;
 
 // The crack: tap it, tap the glue button, tap the cap off, then rub the tube along the crack.
-Finger Crack() {
-    Finger f;
+StageFinger Crack() {
+    StageFinger f;
     f.Tap(-2.3f, -1.2f).Wait(0.5);
     f.TapScreen(kGlueButton[0], kGlueButton[1]).Wait(0.4);
     f.TapScreen(kCap[0], kCap[1]).Wait(0.8);
@@ -34,8 +34,8 @@ Finger Crack() {
 }
 
 // The tiles: tap the broken tiles in the room, knock the three out, then tap the new ones in the bar.
-Finger Tiles() {
-    Finger f;
+StageFinger Tiles() {
+    StageFinger f;
     f.Tap(4.5f, 0.5f).Wait(0.8);
     for (float x : kKnock) f.TapScreen(x, kKnockY).Wait(0.2);
     f.Wait(1.3);
@@ -50,47 +50,47 @@ bool Before(const std::vector<std::string>& all, const std::string& a, const std
 }
 
 TEST(Bathroom, TheCrackIsGluedFromTheTapOnItToTheWholeBath) {
-    const Finger f = Crack();
-    const PlayRun mid = Play("Bathroom", f, 4.5);
-    EXPECT_TRUE(mid.ForMiniGame());
-    EXPECT_EQ(mid.Running(), "minigames2/1");
-    EXPECT_TRUE(mid.Active("StageCanvas/Blocker"));
-    EXPECT_TRUE(mid.Active("Room/Bath/TubCrack"));
+    const StageFinger f = Crack();
+    const RoomRun mid = PlayStage("Bathroom", f, 4.5);
+    EXPECT_TRUE(ForMiniGame(mid));
+    EXPECT_EQ(Running(mid), "minigames2/1");
+    EXPECT_TRUE(Active(mid, "StageCanvas/Blocker"));
+    EXPECT_TRUE(Active(mid, "Room/Bath/TubCrack"));
     EXPECT_EQ(mid.Parent("Stages/Tub/Cap"), "Main Camera/Stages/Tub") << "the cap came off the tube";
 
-    Finger after = f;
+    StageFinger after = Crack();
     after.Wait(0.5).Drag(-1.0f, -0.3f, -1.0f, -3.0f).Wait(0.8);  // the boat out of the bath
-    const PlayRun end = Play("Bathroom", after, after.Time() + 0.2);
-    EXPECT_FALSE(end.ForMiniGame());
-    EXPECT_EQ(end.Running(), "");
-    EXPECT_FALSE(end.Active("Room/Bath/TubCrack")) << "the bath is whole";
-    EXPECT_TRUE(end.Active("Room/Rewards/TubSparkles"));
-    EXPECT_TRUE(end.Controller("minigames2")["done"][0].get<bool>());
+    const RoomRun end = PlayStage("Bathroom", after, after.Time() + 0.2);
+    EXPECT_FALSE(ForMiniGame(end));
+    EXPECT_EQ(Running(end), "");
+    EXPECT_FALSE(Active(end, "Room/Bath/TubCrack")) << "the bath is whole";
+    EXPECT_TRUE(Active(end, "Room/Rewards/TubSparkles"));
+    EXPECT_TRUE(Controller(end, "minigames2")["done"][0].get<bool>());
     EXPECT_TRUE(OneHintAtATime(end));
-    EXPECT_EQ(end.HintsShown(), (std::vector<std::string>{"GlueButton", "HandCap", "HandCap", "CrackFrame"}));
+    EXPECT_EQ(HintsShown(end), (std::vector<std::string>{"GlueButton", "HandCap", "HandCap", "CrackFrame"}));
     EXPECT_NEAR(end.Y("Boat"), -4.3f, 0.05f) << "the room answers a drag again";
 }
 
 TEST(Bathroom, TheBrokenTilesAreReplacedFromTheBar) {
-    const Finger f = Tiles();
-    const PlayRun mid = Play("Bathroom", f, 4.6);
-    EXPECT_TRUE(mid.ForMiniGame());
-    EXPECT_EQ(mid.Running(), "minigames2/2");
-    EXPECT_EQ(mid.Controller("minigames2")["counters"]["count"], 0) << "the three are out, none is in yet";
+    const StageFinger f = Tiles();
+    const RoomRun mid = PlayStage("Bathroom", f, 4.6);
+    EXPECT_TRUE(ForMiniGame(mid));
+    EXPECT_EQ(Running(mid), "minigames2/2");
+    EXPECT_EQ(Controller(mid, "minigames2")["counters"]["count"], 0) << "the three are out, none is in yet";
 
-    Finger after = f;
+    StageFinger after = Tiles();
     after.Wait(0.3).Drag(-3.8f, 0.0f, -6.0f, -3.0f).Wait(0.8);  // the duck out of the bath
-    const PlayRun end = Play("Bathroom", after, after.Time() + 0.2);
-    EXPECT_FALSE(end.ForMiniGame());
-    EXPECT_FALSE(end.Active("Room/Tiles/TilesBroken"));
-    EXPECT_TRUE(end.Active("Room/Rewards/TileSparkles"));
-    EXPECT_TRUE(end.Controller("minigames2")["done"][1].get<bool>());
+    const RoomRun end = PlayStage("Bathroom", after, after.Time() + 0.2);
+    EXPECT_FALSE(ForMiniGame(end));
+    EXPECT_FALSE(Active(end, "Room/Tiles/TilesBroken"));
+    EXPECT_TRUE(Active(end, "Room/Rewards/TileSparkles"));
+    EXPECT_TRUE(Controller(end, "minigames2")["done"][1].get<bool>());
     // The broken tiles pulse while they may be knocked out, the new ones while they may be put in.
-    const std::vector<std::string> shown = end.HintsShown();
+    const std::vector<std::string> shown = HintsShown(end);
     ASSERT_EQ(shown.size(), 6u);
     for (const char* knock : {"Knock0", "Knock1", "Knock2"})
         for (const char* place : {"Place0", "Place1", "Place2"}) EXPECT_TRUE(Before(shown, knock, place));
-    const Json& hints = end.Hints();
+    const Json& hints = end.dump["MiniGames"]["hints"];
     double lastKnockHidden = 0, firstPlaceShown = 1e9;
     for (const Json& h : hints) {
         const std::string p = h["path"].get<std::string>();
@@ -105,50 +105,28 @@ TEST(Bathroom, TheBrokenTilesAreReplacedFromTheBar) {
 }
 
 TEST(Bathroom, TheShowerCurtainAndTheBathTapAnswerATap) {
-    Finger f;
+    StageFinger f;
     f.PanTo(-7.1f).Wait(0.3);
     f.Tap(-9.6f, 0.5f).Wait(0.8);   // the closed curtain opens
     f.Tap(-4.9f, 0.95f).Wait(0.6);  // the bath tap runs
-    const PlayRun r = Play("Bathroom", f, f.Time());
+    const RoomRun r = PlayStage("Bathroom", f, f.Time());
     EXPECT_EQ(r.Object("Room/Shower/Curtain")["animationState"], "CurtainOpen");
     EXPECT_TRUE(r.dump["Props"]["SwitcherObject"][0]["on"].get<bool>()) << r.dump["Props"]["SwitcherObject"];
-}
-
-struct UiCase {
-    const char* name;
-    int width, height;
-    const char* safeArea;
-    float panTo;
-};
-void PrintTo(const UiCase& c, std::ostream* os) {
-    *os << c.name;
 }
 
 class BathroomUi : public ::testing::TestWithParam<UiCase> {};
 
 TEST_P(BathroomUi, NoTargetLiesUnderTheSettingsButton) {
     const UiCase& c = GetParam();
-    Finger f(c.width, c.height);
-    if (c.panTo != 0) f.PanTo(c.panTo);
-    const std::string extra = *c.safeArea ? std::string("--safe-area ") + c.safeArea : "";
-    const PlayRun r = Play("Bathroom", f, f.Time() + 0.5, c.width, c.height, extra);
-    const Json& rect = r.Object("SettingsButton")["screenRect"];
-    ASSERT_TRUE(rect.is_array());
-    const ScreenBox button{rect[0].get<float>(), rect[1].get<float>(), rect[2].get<float>(),
-                           rect[3].get<float>()};
+    const std::string extra = c.safeArea.empty() ? "" : "--safe-area " + c.safeArea;
+    const RoomRun r =
+        PlayScene("Bathroom", ToRestingSpot(c), FramesFor(kStart + 0.5, 0.5), c.screen, "", extra);
     int checked = 0;
-    EXPECT_TRUE(NothingUnder(r, button, c.width, c.height, checked));
+    EXPECT_EQ(UnderTheSettingsButton(r, c.screen, checked), std::vector<std::string>{});
     EXPECT_GE(checked, 9) << "the bath, the shelf, the basin, the rail and their things are looked at";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, BathroomUi,
-                         ::testing::Values(UiCase{"Wide16x9Left", 640, 360, "", -10},
-                                           UiCase{"Wide16x9Start", 640, 360, "", 0},
-                                           UiCase{"Wide16x9Right", 640, 360, "", 10},
-                                           UiCase{"Phone20x9Left", 1200, 540, "45,0,45,0", -10},
-                                           UiCase{"Phone20x9Right", 1200, 540, "45,0,45,0", 10},
-                                           UiCase{"Tablet4x3Left", 512, 384, "", -10},
-                                           UiCase{"Tablet4x3Right", 512, 384, "", 10}),
+INSTANTIATE_TEST_SUITE_P(Shapes, BathroomUi, ::testing::ValuesIn(RestingSpots()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

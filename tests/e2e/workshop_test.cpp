@@ -18,8 +18,8 @@ constexpr float kScrewButton[2] = {0.922f, 0.861f};
 // The stairs: pan to the left end, tap the broken stairs, throw both broken planks into the bin,
 // fetch and fit two new planks, put the four screws in, fetch the screwdriver and screw them.
 // Positions inside the stage are from the middle of the screen, wherever the camera is.
-Finger Stairs() {
-    Finger f;
+StageFinger Stairs() {
+    StageFinger f;
     f.PanTo(-7.11f).Wait(0.3);
     const float c = f.CameraX();
     f.Tap(-12.6f, 0.2f).Wait(0.6);
@@ -36,7 +36,7 @@ Finger Stairs() {
 }
 
 // Rubs a tool from its place over a spot and off it again, `times` times.
-void Rub(Finger& f, float c, std::pair<float, float> tool, std::pair<float, float> spot, int times = 2) {
+void Rub(StageFinger& f, float c, std::pair<float, float> tool, std::pair<float, float> spot, int times = 2) {
     std::vector<std::pair<float, float>> pts{{c + tool.first, tool.second}};
     const float off = spot.second > 0 ? spot.second - 1.9f : spot.second + 1.9f;
     for (int k = 0; k < times; ++k) {
@@ -50,8 +50,8 @@ void Rub(Finger& f, float c, std::pair<float, float> tool, std::pair<float, floa
 
 // The window: tap it, spray the three mud splats until they foam, then wipe them and the two smears
 // with the cloth that takes the sprayer's place.
-Finger Window() {
-    Finger f;
+StageFinger Window() {
+    StageFinger f;
     f.Tap(-6.5f, 1.8f).Wait(0.5);
     const std::pair<float, float> foam[] = {{-3.0f, 1.5f}, {0.9f, 1.6f}, {-1.4f, -1.2f}};
     for (auto s : foam) Rub(f, 0, {3.5f, -0.5f}, s);
@@ -62,8 +62,8 @@ Finger Window() {
 }
 
 // The painting: tap it, then brush back and forth across it until its colour is back.
-Finger Painting() {
-    Finger f;
+StageFinger Painting() {
+    StageFinger f;
     f.Tap(5.4f, 1.6f).Wait(0.5);
     std::vector<std::pair<float, float>> pts{{3.9f, -1.8f}, {3.0f, 0.3f}};
     for (int k = 0; k < 4; ++k) {
@@ -75,8 +75,8 @@ Finger Painting() {
 }
 
 // The picture: pan right, tap it, wait for the glue to slide in, then run it up and down the crack.
-Finger Picture() {
-    Finger f;
+StageFinger Picture() {
+    StageFinger f;
     f.PanTo(6.8f).Wait(0.3);
     const float c = f.CameraX();
     f.Tap(10.4f, 1.6f).Wait(1.3);
@@ -96,7 +96,7 @@ Finger Picture() {
 
 struct StageCase {
     const char* name;
-    std::function<Finger()> script;
+    std::function<StageFinger()> script;
     const char* running;  // "kind/stage"
     double midway;        // seconds into the run when it is looked at half-way
     std::vector<const char*> mended, broken, reward;
@@ -174,36 +174,36 @@ class WorkshopStage : public ::testing::TestWithParam<StageCase> {};
 
 TEST_P(WorkshopStage, PlaysFromTheTapInTheRoomToTheMendedPicture) {
     const StageCase& c = GetParam();
-    const Finger f = c.script();
+    const StageFinger f = c.script();
 
     // Half-way: the stage owns the touches, the broken thing is still broken.
-    const PlayRun mid = Play("Workshop", f, c.midway);
-    EXPECT_TRUE(mid.ForMiniGame());
-    EXPECT_EQ(mid.Running(), c.running);
-    EXPECT_TRUE(mid.Active("Main Camera/Stages/Dim")) << "the room is dimmed behind the stage";
-    EXPECT_TRUE(mid.Active("StageCanvas/Blocker")) << "and its own touch handlers are kept out";
+    const RoomRun mid = PlayStage("Workshop", f, c.midway);
+    EXPECT_TRUE(ForMiniGame(mid));
+    EXPECT_EQ(Running(mid), c.running);
+    EXPECT_TRUE(Active(mid, "Main Camera/Stages/Dim")) << "the room is dimmed behind the stage";
+    EXPECT_TRUE(Active(mid, "StageCanvas/Blocker")) << "and its own touch handlers are kept out";
     for (const char* b : c.broken)
         EXPECT_TRUE(mid.Object(b)["active"].get<bool>()) << b << " is not mended yet";
-    ASSERT_FALSE(mid.HintsShown().empty());
-    EXPECT_EQ(mid.HintsShown().front(), c.hints.empty() ? "HandSpray" : c.hints.front());
+    ASSERT_FALSE(HintsShown(mid).empty());
+    EXPECT_EQ(HintsShown(mid).front(), c.hints.empty() ? "HandSpray" : c.hints.front());
 
     // The end, and a drag in the room afterwards.
-    Finger after = f;
+    StageFinger after = c.script();
     after.Wait(1.0).Drag(c.grabX, c.grabY, c.dropX, c.dropY).Wait(0.8);
-    const PlayRun end = Play("Workshop", after, after.Time() + 0.2);
-    EXPECT_FALSE(end.ForMiniGame()) << "clear once the stage is over";
-    EXPECT_EQ(end.Running(), "");
-    EXPECT_FALSE(end.Active("Main Camera/Stages/Dim"));
-    EXPECT_FALSE(end.Active("StageCanvas/Blocker"));
-    for (const char* m : c.mended) EXPECT_TRUE(end.Active(m)) << m << " shows the repair";
-    for (const char* b : c.broken) EXPECT_FALSE(end.Active(b)) << b << " is gone";
-    for (const char* s : c.reward) EXPECT_TRUE(end.Active(s)) << s << " sparkled";
+    const RoomRun end = PlayStage("Workshop", after, after.Time() + 0.2);
+    EXPECT_FALSE(ForMiniGame(end)) << "clear once the stage is over";
+    EXPECT_EQ(Running(end), "");
+    EXPECT_FALSE(Active(end, "Main Camera/Stages/Dim"));
+    EXPECT_FALSE(Active(end, "StageCanvas/Blocker"));
+    for (const char* m : c.mended) EXPECT_TRUE(Active(end, m)) << m << " shows the repair";
+    for (const char* b : c.broken) EXPECT_FALSE(Active(end, b)) << b << " is gone";
+    for (const char* s : c.reward) EXPECT_TRUE(Active(end, s)) << s << " sparkled";
     const std::string kind = std::string(c.running).substr(0, 10);
     const int stage = c.running[11] - '0';
-    EXPECT_TRUE(end.Controller(kind)["done"][stage - 1].get<bool>());
+    EXPECT_TRUE(Controller(end, kind)["done"][stage - 1].get<bool>());
 
     EXPECT_TRUE(OneHintAtATime(end));
-    const std::vector<std::string> shown = end.HintsShown();
+    const std::vector<std::string> shown = HintsShown(end);
     if (!c.hints.empty()) {
         EXPECT_EQ(shown, c.hints);
     } else {
@@ -220,68 +220,46 @@ INSTANTIATE_TEST_SUITE_P(Tasks, WorkshopStage, ::testing::ValuesIn(kStages),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Workshop, OpensWithEverythingStillToMend) {
-    Finger nothing;
-    const PlayRun r = Play("Workshop", nothing, 2.5);
+    StageFinger nothing;
+    const RoomRun r = PlayStage("Workshop", nothing, 2.5);
     EXPECT_EQ(r.dump["scene"]["name"], "Workshop");
-    EXPECT_FALSE(r.ForMiniGame()) << "the entry curtain has lifted";
+    EXPECT_FALSE(ForMiniGame(r)) << "the entry curtain has lifted";
     for (const char* b : {"Room/Stairs/StairsBroke", "Room/Window/WindowDirty", "Room/Frames/PaintingFaded",
                           "Room/Frames/PictureCracked"})
-        EXPECT_TRUE(r.Active(b)) << b;
+        EXPECT_TRUE(Active(r, b)) << b;
     for (const char* m : {"Room/Stairs/StairsMended", "Room/Window/WindowClean", "Room/Frames/PaintingFull"})
-        EXPECT_FALSE(r.Active(m)) << m;
+        EXPECT_FALSE(Active(r, m)) << m;
     for (const char* s : {"Stairs", "Window", "Painting", "Picture"})
-        EXPECT_FALSE(r.Active(std::string("Main Camera/Stages/") + s)) << s;
-    EXPECT_EQ(r.Running(), "");
+        EXPECT_FALSE(Active(r, std::string("Main Camera/Stages/") + s)) << s;
+    EXPECT_EQ(Running(r), "");
 }
 
 TEST(Workshop, TheStairsMendedStayMendedAndAnotherStageCanFollow) {
-    Finger f = Stairs();
+    StageFinger f = Stairs();
     f.Wait(1.0).PanTo(0).Wait(0.3);
     f.Tap(-6.5f, 1.8f).Wait(0.6);
-    const PlayRun r = Play("Workshop", f, f.Time());
-    EXPECT_TRUE(r.Active("Room/Stairs/StairsMended"));
-    EXPECT_EQ(r.Running(), "minigames1/2") << "the window opens after the stairs";
-    EXPECT_TRUE(r.ForMiniGame());
-    EXPECT_TRUE(r.LogHas("completed"));
+    const RoomRun r = PlayStage("Workshop", f, f.Time());
+    EXPECT_TRUE(Active(r, "Room/Stairs/StairsMended"));
+    EXPECT_EQ(Running(r), "minigames1/2") << "the window opens after the stairs";
+    EXPECT_TRUE(ForMiniGame(r));
+    EXPECT_TRUE(LogHas(r, "completed"));
 }
 
 // Nothing a child drags or drops onto lies under the settings button, at every screen shape and
 // wherever the camera rests: the room's left edge, its start and its right edge.
-struct UiCase {
-    const char* name;
-    int width, height;
-    const char* safeArea;
-    float panTo;  // a long swipe towards this camera x (beyond an edge stops at the edge)
-};
-void PrintTo(const UiCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class WorkshopUi : public ::testing::TestWithParam<UiCase> {};
 
 TEST_P(WorkshopUi, NoTargetLiesUnderTheSettingsButton) {
     const UiCase& c = GetParam();
-    Finger f(c.width, c.height);
-    if (c.panTo != 0) f.PanTo(c.panTo);
-    const std::string extra = *c.safeArea ? std::string("--safe-area ") + c.safeArea : "";
-    const PlayRun r = Play("Workshop", f, f.Time() + 0.5, c.width, c.height, extra);
-    const Json& rect = r.Object("SettingsButton")["screenRect"];
-    ASSERT_TRUE(rect.is_array());
-    const ScreenBox button{rect[0].get<float>(), rect[1].get<float>(), rect[2].get<float>(),
-                           rect[3].get<float>()};
+    const std::string extra = c.safeArea.empty() ? "" : "--safe-area " + c.safeArea;
+    const RoomRun r =
+        PlayScene("Workshop", ToRestingSpot(c), FramesFor(kStart + 0.5, 0.5), c.screen, "", extra);
     int checked = 0;
-    EXPECT_TRUE(NothingUnder(r, button, c.width, c.height, checked));
+    EXPECT_EQ(UnderTheSettingsButton(r, c.screen, checked), std::vector<std::string>{});
     EXPECT_GE(checked, 6) << "the bench, the toolbox and the tools are looked at";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, WorkshopUi,
-                         ::testing::Values(UiCase{"Wide16x9Left", 640, 360, "", -10},
-                                           UiCase{"Wide16x9Start", 640, 360, "", 0},
-                                           UiCase{"Wide16x9Right", 640, 360, "", 10},
-                                           UiCase{"Phone20x9Left", 1200, 540, "45,0,45,0", -10},
-                                           UiCase{"Phone20x9Right", 1200, 540, "45,0,45,0", 10},
-                                           UiCase{"Tablet4x3Left", 512, 384, "", -10},
-                                           UiCase{"Tablet4x3Right", 512, 384, "", 10}),
+INSTANTIATE_TEST_SUITE_P(Shapes, WorkshopUi, ::testing::ValuesIn(RestingSpots()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
