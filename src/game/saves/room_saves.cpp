@@ -11,6 +11,7 @@
 #include "runtime/render/platform_events.hpp"
 #include "runtime/store/atomic_file.hpp"
 #include "runtime/store/key_value_store.hpp"
+#include "runtime/tween/tween_service.hpp"
 
 namespace fs = std::filesystem;
 
@@ -37,6 +38,9 @@ RoomSaves::RoomSaves(rt::World& world, Options options) : world_(world), options
     rt::PlatformEvents& platform = rt::PlatformEvents::Of(world_);
     pausedToken_ = platform.paused.Add([this] { SaveAndWait(); });
     quittingToken_ = platform.quitting.Add([this] { SaveAndWait(); });
+    // The settings popup's ways out stop every motion before they load the next scene: what was
+    // falling lands first, so the room is kept as it would have come to rest.
+    killingToken_ = rt::TweenService::Of(world_).beforeKillAll.Add([this] { SettleAndSave(); });
     hook_ = world_.AddHook(rt::Stage::SceneChange, [this] { OnFrame(); });
 }
 
@@ -46,6 +50,7 @@ RoomSaves::~RoomSaves() {
         scenes->onSceneLoaded.RemoveToken(loadedToken_);
         scenes->onSceneUnloading.RemoveToken(unloadingToken_);
     }
+    if (auto* tweens = world_.FindService<rt::TweenService>()) tweens->beforeKillAll.RemoveToken(killingToken_);
     if (auto* platform = world_.FindService<rt::PlatformEvents>()) {
         platform->paused.RemoveToken(pausedToken_);
         platform->quitting.RemoveToken(quittingToken_);
@@ -194,22 +199,22 @@ void RoomSaves::OnFrame() {
     if (changed_ && world_.GetTime().realtime - lastSave_ >= kMinSeconds) SaveNow();
 }
 
+void RoomSaves::SettleAndSave() {
+    if (!kept_ || discard_) return;
+    // Whatever is still on its way gets there first: the room is saved as it comes to rest.
+    arrangement_.Settle();
+    SaveNow();
+}
+
 void RoomSaves::OnUnloading(const std::string&) {
-    if (kept_ && !discard_) {
-        // Whatever is still on its way gets there first: the room is saved as it comes to rest.
-        arrangement_.Settle();
-        SaveNow();
-    }
+    SettleAndSave();
     kept_ = false;
     keys_.Clear();
     arrangement_.Clear();
 }
 
 void RoomSaves::SaveAndWait() {
-    if (kept_ && !discard_) {
-        arrangement_.Settle();
-        SaveNow();
-    }
+    SettleAndSave();
     // The phone may end the game while it is away, and a run that ends takes its thread along.
     writer_.Flush();
 }

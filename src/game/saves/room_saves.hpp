@@ -14,8 +14,9 @@
 // captured (at most four times a second) and, when its text differs from the last one written, handed
 // to a BackgroundWriter, which replaces the file atomically off the main thread, one write of a file
 // at a time. Leaving the room (a door, the back key, a settings button, anything that loads another
-// scene), the app going to the background and the run ending save at once, after every motion has been
-// brought to its end; the last two also wait until the file is on disk.
+// scene, the settings popup's buttons stopping every motion), the app going to the background and the
+// run ending save at once, after every motion has been brought to its end; the last two also wait
+// until the file is on disk.
 //
 // Tidy up (a grown-up's button in the settings popup) removes the room's save and loads the room again
 // as its scene lays it out. With --fresh the saves of every room of the build list are removed when the
@@ -81,6 +82,7 @@ class RoomSaves : public rt::Service {
   private:
     void OnLoaded(const std::string& scene);
     void OnUnloading(const std::string& scene);
+    void SettleAndSave();
     void SaveAndWait();
     void OnFrame();
     /// The text of the room's save, or false when it has none.
@@ -108,7 +110,7 @@ class RoomSaves : public rt::Service {
     std::vector<std::string> missing_;
     int saves_ = 0;
     int hook_ = 0;
-    int loadedToken_ = 0, unloadingToken_ = 0, pausedToken_ = 0, quittingToken_ = 0;
+    int loadedToken_ = 0, unloadingToken_ = 0, pausedToken_ = 0, quittingToken_ = 0, killingToken_ = 0;
 };
 
 }  // namespace game

@@ -178,6 +178,7 @@ void TweenService::KillAll(const Node& node) {
 }
 
 void TweenService::KillAll() {
+    beforeKillAll.Raise();
     for (uint32_t index : active_) Retire(index);
 }
 

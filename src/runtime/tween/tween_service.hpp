@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/core/event.hpp"
 #include "runtime/scene/world.hpp"
 #include "runtime/tween/tween.hpp"
 
@@ -36,8 +37,11 @@ public:
     void ResumeAll(const Node& node);
     /// Kills every tween of `node`; none of them completes. Costs only that node's tweens.
     void KillAll(const Node& node);
-    /// Kills every tween of the world.
+    /// Kills every tween of the world, after raising beforeKillAll.
     void KillAll();
+    /// Raised by KillAll before any tween dies: the last moment to bring what is on its way to its end
+    /// (a room being left keeps where a falling thing lands, not where it hung when time stopped).
+    Event<> beforeKillAll;
     /// Whether `node` has an active tween (playing, paused or waiting for its delay).
     bool IsTweening(const Node& node) const;
     /// Whether `node` has an active tween that will come to an end (not an endless loop).
