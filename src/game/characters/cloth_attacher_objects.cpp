@@ -76,6 +76,11 @@ void ClothAttacherObjects::Fold() {
     ShowPicture(arrayOfFoldedTextures);
 }
 
+void ClothAttacherObjects::ShowGarment(int index, bool folded) {
+    currentIndexHolding = index;
+    ShowPicture(folded ? arrayOfFoldedTextures : arrayofUnFoldedTexture);
+}
+
 void ClothAttacherObjects::RefreshPictureForDrag() {
     ShowPicture(arrayofUnFoldedTexture);
 }

@@ -49,6 +49,9 @@ class ClothAttacherObjects : public Interactable {
     /// Sends the item to the nearest floor line of the whole scene, folded.
     void GoToGround();
 
+    /// Becomes garment `index` of the wardrobe, shown folded or unfolded (its box fits the picture).
+    void ShowGarment(int index, bool folded);
+
     void RefreshPictureForDrag() override;
     void RefitColliderAfterReset() override;
 

@@ -4,11 +4,14 @@
 
 #include "game/interaction/interactable.hpp"
 #include "game/interaction/placing_object_data.hpp"
+#include "game/characters/character_manager.hpp"
+#include "game/characters/cloth_attacher_objects.hpp"
 #include "game/props/cell_door_handler.hpp"
 #include "game/props/curtain_handler.hpp"
 #include "game/props/locker_object.hpp"
 #include "game/props/state_changer_object.hpp"
 #include "game/props/switcher_object.hpp"
+#include "game/saves/character_savers.hpp"
 #include "game/saves/interactable_saver.hpp"
 #include "game/saves/look_savers.hpp"
 #include "game/saves/prop_savers.hpp"
@@ -20,6 +23,8 @@ namespace game {
 void RegisterSavesComponents() {
     // Base kinds before the kinds derived from them (see Savers).
     Savers::Add<Interactable>(std::make_unique<InteractableSaver>());
+    Savers::Add<CharacterManager>(std::make_unique<CharacterSaver>());
+    Savers::Add<ClothAttacherObjects>(std::make_unique<GarmentSaver>());
     Savers::Add<PlacingObjectData>(std::make_unique<PlacingAreaSaver>());
     Savers::Add<rt::Animator>(std::make_unique<AnimatorSaver>());
     Savers::Add<LockerObject>(std::make_unique<LockerSaver>());
