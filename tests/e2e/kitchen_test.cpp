@@ -53,7 +53,7 @@ constexpr float kJuice[2] = {1.05f, 0.45f};
 constexpr float kTableP0[2] = {4.2f, -0.2f};  // a finger there puts the milk's foot on the table's P0
 constexpr float kTableP3[2] = {9.0f, -0.2f};
 constexpr float kTap[2] = {-7.0f, 0.2f};
-constexpr float kRadio[2] = {-4.0f, 0.2f};
+constexpr float kRadio[2] = {-3.2f, 0.2f};
 constexpr float kDoor[2] = {15.6f, 0.0f};
 
 // Swipes the camera from `cam` to `to` (clamped as the camera clamps itself) and tells the finger.

@@ -1,9 +1,9 @@
-// Input monkeys over the rooms with mini-games, loaded from their scene files: tens of thousands of
-// seeded presses, moves, releases and cancels, aimed now and then at a scene button (a stage starts),
-// a tool that is handed out (some of them straight onto a target of its name), a mini-game button or a
-// toy, with the settings panel opened and shut on the way. Whatever the finger does, nothing breaks:
-// once the room is left alone, ForMiniGame is set exactly while a stage runs, every tool that is handed
-// out rests at home, and the next drag can start.
+// Input monkeys over the rooms with mini-games (the workshop, the bathroom, the kitchen), loaded from
+// their scene files: tens of thousands of seeded presses, moves, releases and cancels, aimed now and
+// then at a scene button (a stage starts), a tool that is handed out (some of them straight onto a
+// target of its name), a mini-game button or a toy, with the settings panel opened and shut on the way.
+// Whatever the finger does, nothing breaks: once the room is left alone, ForMiniGame is set exactly
+// while a stage runs, every tool that is handed out rests at home, and the next drag can start.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -263,7 +263,8 @@ TEST_P(RoomMonkey, TwentyThousandEventsLeaveTheRoomWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Rooms, RoomMonkey,
                          ::testing::Values(MonkeyCase{"Workshop", 20241224},
-                                           MonkeyCase{"Bathroom", 20241225}),
+                                           MonkeyCase{"Bathroom", 20241225},
+                                           MonkeyCase{"Kitchen", 20241226}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/game_registration.hpp"
 #include "game/interaction/interactable.hpp"
 #include "game/interaction/placing_object_data.hpp"
+#include "game/minigames/scene_button.hpp"
 #include "game/props/area_lock.hpp"
 #include "game/props/cell_door_handler.hpp"
 #include "game/props/curtain_handler.hpp"
@@ -47,6 +48,10 @@ class KitchenMonkeyTest : public PlayroomTest {
               ASSERT_TRUE(scenes->LoadSceneNow("Kitchen")) << scenes->LastError();
           }}) {
         room.Seconds(2.0);  // the entry curtain lifts
+        // The cabinet glass and the dishes are played by the mini-games' own monkey: here their scene
+        // buttons stay off, or the first stage tapped would hold the kitchen's touches for the rest of
+        // the run.
+        for (SceneButton* b : All<SceneButton>(room.world)) b->SetEnabled(false);
         items = All<Interactable>(room.world);
         for (LockerObject* l : All<LockerObject>(room.world)) targets.push_back(&l->GetNode());
         for (CurtainHandler* c : All<CurtainHandler>(room.world)) targets.push_back(c->CurtainObject.Get());
