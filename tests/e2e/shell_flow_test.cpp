@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -55,25 +56,28 @@ std::string Back(double t) {
 // selection from about 7.9 s, the room card at 9 s, the room from about 14.3 s.
 const std::string kToRoom = Tap(0.5, kNoThanks) + Tap(3.0, kPlay) + Tap(9.0, kRoomCard);
 
-/// A folder with the game's art, sounds and shell scenes, and a build list whose index 3 is the
-/// stand-in room.
-fs::path Assets() {
-    static fs::path root = [] {
-        fs::path r = fs::path(::testing::TempDir()) / ("shell_e2e_assets_" + std::to_string(::getpid()));
-        // A folder left by an earlier process with the same id may point at another checkout's assets.
-        fs::remove_all(r);
-        fs::create_directories(r / "scenes");
-        fs::path real = PLAYHOUSE_ASSET_DIR;
-        for (const char* d : {"art", "sound"}) playhouse_test::MirrorAsset(real / d, r / d);
-        playhouse_test::MirrorAsset(real / "scenes" / "templates", r / "scenes" / "templates");
-        for (const char* s : {"MainMenu", "Loading", "LevelSelection"})
-            playhouse_test::MirrorAsset(real / "scenes" / (std::string(s) + ".json"),
-                                        r / "scenes" / (std::string(s) + ".json"));
-        fs::copy_file(fs::path(SHELL_FIXTURE_DIR) / "PlayFixture.json", r / "scenes" / "PlayFixture.json");
-        std::ofstream(r / "scenes" / "build.json")
-            << R"({"scenes": ["MainMenu", "Loading", "LevelSelection", "PlayFixture"]})";
-        return r;
-    }();
+/// A folder with the game's art, sounds and shell scenes, and a build list whose index 3 is `room`:
+/// the stand-in room, or one of the game's own.
+fs::path Assets(const std::string& room = "PlayFixture") {
+    static std::map<std::string, fs::path> made;
+    fs::path& root = made[room];
+    if (!root.empty()) return root;
+    root = fs::path(::testing::TempDir()) / ("shell_e2e_assets_" + room + "_" + std::to_string(::getpid()));
+    // A folder left by an earlier process with the same id may point at another checkout's assets.
+    fs::remove_all(root);
+    fs::create_directories(root / "scenes");
+    fs::path real = PLAYHOUSE_ASSET_DIR;
+    for (const char* d : {"art", "sound"}) playhouse_test::MirrorAsset(real / d, root / d);
+    playhouse_test::MirrorAsset(real / "scenes" / "templates", root / "scenes" / "templates");
+    for (const char* s : {"MainMenu", "Loading", "LevelSelection"})
+        playhouse_test::MirrorAsset(real / "scenes" / (std::string(s) + ".json"),
+                                    root / "scenes" / (std::string(s) + ".json"));
+    if (room == "PlayFixture")
+        fs::copy_file(fs::path(SHELL_FIXTURE_DIR) / "PlayFixture.json", root / "scenes" / "PlayFixture.json");
+    else
+        playhouse_test::MirrorAsset(real / "scenes" / (room + ".json"), root / "scenes" / (room + ".json"));
+    std::ofstream(root / "scenes" / "build.json")
+        << R"({"scenes": ["MainMenu", "Loading", "LevelSelection", ")" << room << R"("]})";
     return root;
 }
 
@@ -112,14 +116,15 @@ class ShellE2e : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir_); }
 
     /// One run of play as it starts (on the menu): `input` replayed, `frames` frames at 1/60 s, then the
-    /// dump.
-    PlayRun Play(const std::string& input, int frames, const std::string& extra = "") {
+    /// dump. The room at build index 3 is `room` (see Assets).
+    PlayRun Play(const std::string& input, int frames, const std::string& extra = "",
+                 const std::string& room = "PlayFixture") {
         const fs::path in = dir_ / "input.txt";
         std::ofstream(in) << input;
         const playhouse_test::PlayResult run = playhouse_test::RunPlay(
             "--size 640x360 --frames " + std::to_string(frames) + " --input '" + in.string() + "' --prefs '" +
                 prefs + "' " + extra,
-            (dir_ / "run").string(), "PLAYHOUSE_ASSETS='" + Assets().string() + "'");
+            (dir_ / "run").string(), "PLAYHOUSE_ASSETS='" + Assets(room).string() + "'");
         PlayRun r;
         r.status = run.status;
         r.err = run.err;
@@ -232,19 +237,23 @@ class BusyCores {
     std::vector<std::thread> spinners_;
 };
 
-// The shell's road from the menu to the room and back, replayed twice from the same start (no
-// preferences, no pictures kept from earlier runs), the second time with every core busy: the dumps
-// are the same to the byte. A busy machine once let the loading screen's timer beat a background
-// load, so the same replay reached each scene at another frame.
+// The shell's road from the menu to the living room and back, replayed twice from the same start (no
+// preferences, no saved room, no pictures kept from earlier runs), the second time with every core
+// busy: the dumps are the same to the byte. A busy machine once let the loading screen's timer beat a
+// background load, so the same replay reached each scene at another frame; and the pictures asked for
+// ahead of being seen were made or not by the end as fast as the workers went.
 TEST_F(ShellE2e, TheSameReplayGivesTheSameDumpOnABusyMachine) {
     const std::string road = kToRoom + Back(16.0) + Back(17.0);
-    PlayRun quiet = Play(road, 1080, "--picture-cache off");
+    const std::string fresh = "--picture-cache off --fresh";
+    PlayRun quiet = Play(road, 1080, fresh, "LivingRoom");
     ASSERT_EQ(quiet.status, 0) << quiet.err;
     EXPECT_EQ(quiet.Scene(), "MainMenu") << "the road ends back on the menu";
+    EXPECT_GT(quiet.dump["Pictures"]["textures"].get<int>(), 0);
     fs::remove(prefs);
+    playhouse_test::RemoveRoomSaves(prefs);
     PlayRun busy = [&] {
         BusyCores load;
-        return Play(road, 1080, "--picture-cache off");
+        return Play(road, 1080, fresh, "LivingRoom");
     }();
     ASSERT_EQ(busy.status, 0) << busy.err;
     if (quiet.text != busy.text) {

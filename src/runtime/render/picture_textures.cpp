@@ -95,6 +95,20 @@ void PictureTextures::BeginFrame(uint64_t frame) {
     frame_ = frame;
     frameStart_ = std::chrono::steady_clock::now();
     counts_ = {};
+    if (workers_ && waitForPictures_) {
+        // A repeatable run: every picture asked for ahead (or at a size since left behind) is made by
+        // the start of the next frame, so which textures exist, and which sizes are given up on below,
+        // never depends on how quickly the workers got to them.
+        while (!pending_.empty()) {
+            const Key key = pending_.front();
+            auto it = entries_.find(key);
+            if (it != entries_.end() && it->second.job) {
+                workers_->Finish(it->second.job);
+                Complete(it->second);
+            }
+            if (!pending_.empty() && pending_.front() == key) pending_.erase(pending_.begin());
+        }
+    }
     if (workers_) {
         workers_->TakeFinished(finished_);
         for (const std::shared_ptr<RasterJob>& job : finished_) {

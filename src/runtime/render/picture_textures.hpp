@@ -20,7 +20,8 @@
 //  - not waiting (play in a window): a frame waits a few milliseconds at most for a picture it has
 //    nothing to show for, and never for a new size of a picture it is already showing (the old size
 //    is drawn stretched until the new one arrives), so no frame stalls while pictures are drawn.
-// Pictures merely asked for ahead (Prefetch: drawables off screen) never make a frame wait.
+// Pictures merely asked for ahead (Prefetch: drawables off screen) never make their frame wait; in a
+// waiting run the next frame starts by finishing them, so a run's textures are the same on any machine.
 //
 // Failures. A picture that parses but cannot be rasterised is remembered here (pictures themselves
 // never change): it logs one line and draws as the magenta/black checker, as broken files do. When

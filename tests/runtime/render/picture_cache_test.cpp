@@ -231,6 +231,33 @@ TEST(RasterWorkers, ACancelledJobIsSkippedWhenItsTurnComes) {
     EXPECT_FALSE(job->image);
 }
 
+// A run that waits for its pictures has, at the start of each frame, made what it asked for ahead
+// in the last one, however far behind its workers are: the textures a replay ends with (its dump
+// shows them) never depend on the machine's speed. Here the one worker is still busy with a large
+// picture of many shapes when the next frame starts, with the small one behind it in the queue.
+TEST_F(RenderTest, AWaitingRunHasItsPicturesAskedForAheadMadeByTheNextFrame) {
+    Renderer& r = UseCanvas(40, 40);
+    PictureTextures& textures = r.Textures();
+    ASSERT_TRUE(textures.WaitsForPictures());
+    textures.UseWorkers(std::make_unique<RasterWorkers>(1, nullptr));
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="600" height="600">)";
+    for (int i = 0; i < 100; ++i)
+        svg += "<circle cx=\"" + std::to_string(i * 6) + "\" cy=\"" + std::to_string((i * 37) % 600) +
+               "\" r=\"100\" fill=\"#3aa655\" fill-opacity=\"0.3\"/>";
+    const auto large = Picture::FromMemory("many shapes", svg + "</svg>");
+    const auto small = FlatPicture("small", "#ff0000", 40, 40);
+    TextureSlot largeSlot, smallSlot;
+    textures.BeginFrame(1);
+    textures.Prefetch(*large, {600, 600}, largeSlot);
+    textures.Prefetch(*small, {40, 40}, smallSlot);
+    textures.BeginFrame(2);
+    EXPECT_EQ(textures.Pending(), 0u);
+    EXPECT_EQ(r.TextureCount(), 2u);
+    // Frames later, neither was given up on as a size nobody asks for.
+    textures.BeginFrame(5);
+    EXPECT_EQ(r.TextureCount(), 2u);
+}
+
 // The renderer, as play sets it up: raster workers, the disk cache, frames that wait for pictures.
 class CachedRender : public RenderTest {
   protected:
