@@ -46,6 +46,15 @@ void FlowerStages::Start() {
     KeepDrawnSize(growth);
 }
 
+void FlowerStages::ShowAtOnce() {
+    if (shown_ == -2) return;  // not started: Start shows the growth it finds
+    pop_.Kill();
+    if (rt::Node* n = popNode.Get()) n->SetLocalScale(popRest_);
+    const float growth = GetNode().LocalScale().x;
+    Show(StepFor(growth));
+    KeepDrawnSize(growth);
+}
+
 void FlowerStages::Update() {
     const float growth = GetNode().LocalScale().x;
     const int step = StepFor(growth);

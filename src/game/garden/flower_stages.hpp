@@ -52,6 +52,9 @@ class FlowerStages : public rt::Behaviour {
     int StepFor(float growth) const;
     /// The growth the looks are drawn at: `growth` rounded up to a whole sizeStep.
     float DrawnGrowth(float growth) const;
+    /// Shows the step of the flower's growth now, without a pop, a sparkle or a sound: for a growth
+    /// put back, not grown.
+    void ShowAtOnce();
 
     void Start() override;
     void Update() override;

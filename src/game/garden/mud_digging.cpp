@@ -1,10 +1,14 @@
 #include "game/garden/mud_digging.hpp"
 
+#include <algorithm>
+
+#include "game/garden/flower_stages.hpp"
 #include "game/interaction/interactable.hpp"
 #include "game/interaction/placing_object_data.hpp"
 #include "runtime/core/log.hpp"
 #include "runtime/physics/box_collider.hpp"
 #include "runtime/render/picture.hpp"
+#include "runtime/render/sprite_renderer.hpp"
 #include "runtime/scene/node.hpp"
 
 namespace game {
@@ -60,6 +64,29 @@ std::shared_ptr<rt::Picture> MudDigging::FlowerPictureFor(int numberOfBag) const
 float MudDigging::Growth() const {
     const rt::Node* f = Flower.Get();
     return f ? f->LocalScale().x : 0.0f;
+}
+
+int MudDigging::SownBag() const {
+    const rt::Node* f = Flower.Get();
+    const auto* sprite = f ? f->GetComponent<rt::SpriteRenderer>() : nullptr;
+    if (!sprite || !sprite->picture) return -1;
+    for (size_t i = 0; i < FlowerImage.size(); ++i)
+        if (FlowerImage[i] == sprite->picture) return static_cast<int>(i);
+    return -1;
+}
+
+void MudDigging::ShowAtOnce(Stage stage, int numberOfBag, float growth) {
+    isDigged = stage != Stage::Untouched;
+    isSeeded = stage == Stage::Seeded || stage == Stage::Ready;
+    isReady = stage == Stage::Ready;
+    if (rt::Node* f = Flower.Get()) {
+        if (auto* sprite = f->GetComponent<rt::SpriteRenderer>())
+            sprite->picture = isSeeded ? FlowerPictureFor(numberOfBag) : nullptr;
+        const float g = isReady ? std::clamp(growth, 0.0f, 1.0f) : 0.0f;
+        f->SetLocalScale({g, g, 1});
+        if (auto* stages = f->GetComponent<FlowerStages>()) stages->ShowAtOnce();
+    }
+    KeepToStage();
 }
 
 void MudDigging::ShowLook(size_t childIndex, bool shown) {

@@ -72,6 +72,12 @@ class MudDigging : public rt::Behaviour {
     std::shared_ptr<rt::Picture> FlowerPictureFor(int numberOfBag) const;
     /// The flower's growth: its x scale, 0 without a flower.
     float Growth() const;
+    /// The bag number whose picture the flower wears, -1 while unsown.
+    int SownBag() const;
+    /// Puts the patch in a stage at once, silently (a garden the child comes back to): its flags, its
+    /// looks and open area, the flower of bag `numberOfBag` (none while untouched or dug) at `growth`
+    /// (0 before the patch is covered), shown at its step without a pop, a sparkle or a sound.
+    void ShowAtOnce(Stage stage, int numberOfBag, float growth);
     /// Activates or deactivates the look at a child index; a missing child is skipped.
     void ShowLook(size_t childIndex, bool shown);
 

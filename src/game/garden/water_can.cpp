@@ -47,6 +47,12 @@ bool WaterCan::IsUpright() const {
     return !tilt_.IsActive() && std::fabs(TiltAngle()) < 0.01f;
 }
 
+void WaterCan::SetWaterLevel(float level) {
+    const float h = std::clamp(level, 0.0f, 1.0f) * (kLowerFull + kUpperFull);
+    SetHeight(LowerLayer.Get(), std::min(kLowerFull, h));
+    SetHeight(UpperLayer.Get(), std::max(0.0f, h - kLowerFull));
+}
+
 void WaterCan::SetHeight(rt::SpriteRenderer* layer, float h) {
     if (layer) layer->size.y = h;
 }

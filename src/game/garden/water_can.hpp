@@ -68,6 +68,8 @@ class WaterCan : public rt::Behaviour {
 
     /// The water in the can, 0 (empty) to 1 (full).
     float WaterLevel() const;
+    /// Fills the can to `level` (held to 0..1) at once: the lower part first, as filling does.
+    void SetWaterLevel(float level);
     float LowerHeight() const;
     float UpperHeight() const;
     /// The tilt of CanToRotate in degrees about z (0 upright).

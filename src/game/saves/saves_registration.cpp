@@ -6,12 +6,15 @@
 #include "game/interaction/placing_object_data.hpp"
 #include "game/characters/character_manager.hpp"
 #include "game/characters/cloth_attacher_objects.hpp"
+#include "game/garden/mud_digging.hpp"
+#include "game/garden/water_can.hpp"
 #include "game/props/cell_door_handler.hpp"
 #include "game/props/curtain_handler.hpp"
 #include "game/props/locker_object.hpp"
 #include "game/props/state_changer_object.hpp"
 #include "game/props/switcher_object.hpp"
 #include "game/saves/character_savers.hpp"
+#include "game/saves/garden_savers.hpp"
 #include "game/saves/interactable_saver.hpp"
 #include "game/saves/look_savers.hpp"
 #include "game/saves/prop_savers.hpp"
@@ -32,6 +35,8 @@ void RegisterSavesComponents() {
     Savers::Add<CellDoorHandler>(std::make_unique<CellGateSaver>());
     Savers::Add<SwitcherObject>(std::make_unique<SwitcherSaver>());
     Savers::Add<StateChangerObject>(std::make_unique<StateChangerSaver>());
+    Savers::Add<MudDigging>(std::make_unique<MudPatchSaver>());
+    Savers::Add<WaterCan>(std::make_unique<WaterCanSaver>());
 }
 
 }  // namespace game
