@@ -32,6 +32,16 @@ TEST(Bedroom, StartsWithTheBarShutAndEveryoneInPlace) {
     EXPECT_GE(r.dump["Characters"]["clothes"].size(), 5u);
     EXPECT_EQ(Clothes(r, "DressHearts")["folded"], true) << "folded on the wardrobe's shelf";
     EXPECT_EQ(Clothes(r, "DressFlowers")["folded"], false) << "hanging on the coat stand";
+    // The bed's back place holds the baby and takes no drops; its front place is free and does.
+    int beds = 0;
+    for (const Json& h : r.dump["Characters"]["helpers"]) {
+        if (h["kind"] != "HandlingBedIssue") continue;
+        ++beds;
+        const bool back = h["path"] == "Room/Bed/Back";
+        EXPECT_EQ(h["hasChild"], back) << h["path"];
+        EXPECT_EQ(h["colliderEnabled"], !back) << h["path"];
+    }
+    EXPECT_EQ(beds, 2);
     ExpectLocksFree(r);
 }
 

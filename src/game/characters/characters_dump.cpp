@@ -3,10 +3,15 @@
 #include "game/characters/character_bar_controller.hpp"
 #include "game/characters/character_manager.hpp"
 #include "game/characters/cloth_attacher_objects.hpp"
+#include "game/characters/for_hand_item_tapped.hpp"
+#include "game/characters/for_setting_clothes_in_center.hpp"
+#include "game/characters/handling_bed_issue.hpp"
+#include "game/characters/handling_two_items.hpp"
 #include "game/core/camera_controller.hpp"
 #include "game/core/item_mover.hpp"
 #include "runtime/anim/animator.hpp"
 #include "runtime/data/scene_dumper.hpp"
+#include "runtime/physics/box_collider.hpp"
 #include "runtime/render/sprite_renderer.hpp"
 #include "runtime/scene/node.hpp"
 
@@ -77,6 +82,47 @@ rt::Json BarEntry(const CharacterBarController* bar) {
             {"points", points}};
 }
 
+bool OwnBoxEnabled(const rt::Node& n) {
+    auto* box = n.GetComponent<rt::BoxCollider>();
+    return box && box->Enabled();
+}
+
+/// The small helpers on hand items, beds and hangers, each with the state it keeps.
+void AddHelpers(const rt::Node& root, rt::Json& helpers) {
+    for (const ForHandItemTapped* h : root.GetComponentsInChildren<ForHandItemTapped>(true)) {
+        const Interactable* item = h->ObjectToSwitch.Get();
+        helpers.push_back({{"kind", "ForHandItemTapped"},
+                           {"path", h->GetNode().Path()},
+                           {"isTapped", h->isTapped},
+                           {"ObjectToSwitch", item ? PathOf(&item->GetNode()) : rt::Json()}});
+    }
+    for (const HandlingTwoItems* h : root.GetComponentsInChildren<HandlingTwoItems>(true)) {
+        const HandlingTwoItems* brother = h->MySecondBrother.Get();
+        helpers.push_back({{"kind", "HandlingTwoItems"},
+                           {"path", h->GetNode().Path()},
+                           {"isHanded", h->isHanded},
+                           {"colliderEnabled", OwnBoxEnabled(h->GetNode())},
+                           {"parent", PathOf(h->GetNode().Parent())},
+                           {"initialParent", PathOf(h->initialParent.Get())},
+                           {"MySecondBrother", brother ? PathOf(&brother->GetNode()) : rt::Json()}});
+    }
+    for (const HandlingBedIssue* h : root.GetComponentsInChildren<HandlingBedIssue>(true)) {
+        const rt::Node* watched = h->myChild.Get();
+        helpers.push_back(
+            {{"kind", "HandlingBedIssue"},
+             {"path", h->GetNode().Path()},
+             {"hasChild", h->hasChild},
+             {"colliderEnabled", OwnBoxEnabled(h->GetNode())},
+             {"holds", watched && watched->ChildCount() > 0 ? PathOf(watched->Child(0)) : rt::Json()}});
+    }
+    for (const ForSettingClothesInCenter* h : root.GetComponentsInChildren<ForSettingClothesInCenter>(true)) {
+        const rt::Node& n = h->GetNode();
+        helpers.push_back({{"kind", "ForSettingClothesInCenter"},
+                           {"path", n.Path()},
+                           {"holds", n.ChildCount() > 0 ? PathOf(n.Child(0)) : rt::Json()}});
+    }
+}
+
 }  // namespace
 
 void CharactersDump::Install() {
@@ -84,15 +130,17 @@ void CharactersDump::Install() {
 }
 
 rt::Json CharactersDump::Section(const rt::World& world) {
-    rt::Json characters = rt::Json::array(), clothes = rt::Json::array();
+    rt::Json characters = rt::Json::array(), clothes = rt::Json::array(), helpers = rt::Json::array();
     for (const auto& root : world.SceneRoots()) {
         for (const CharacterManager* c : root->GetComponentsInChildren<CharacterManager>(true))
             characters.push_back(CharacterEntry(*c));
         for (const ClothAttacherObjects* c : root->GetComponentsInChildren<ClothAttacherObjects>(true))
             clothes.push_back(ClothesEntry(*c));
+        AddHelpers(*root, helpers);
     }
     return {{"characters", characters},
             {"clothes", clothes},
+            {"helpers", helpers},
             {"bar", BarEntry(CharacterBarController::instance->Get())},
             {"locks",
              {{"drag", *ItemMover::stop},
