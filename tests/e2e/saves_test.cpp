@@ -134,7 +134,8 @@ const Json& At(const Json& j, const char* key) {
 
 /// The arrangement a child sees, one line per thing: every object of the room with something to
 /// drag or a place to put it (its parent, place, size, order, whether it shows), the characters
-/// (clothes, pose, hands, bar), the garments, the bar's points, and the props' states.
+/// (clothes, pose, hands, bar), the garments, the bar's points, the props' states, and the garden's
+/// patches (stage, flower, growth) and can (its water).
 Strings Arrangement(const RoomRun& r) {
     Strings out;
     for (const Json& o : r.dump["objects"]) {
@@ -164,6 +165,8 @@ Strings Arrangement(const RoomRun& r) {
          {"LockerObject", "CurtainHandler", "CellDoorHandler", "SwitcherObject", "StateChangerObject"})
         for (const Json& p : At(At(r.dump, "Props"), kind))
             out.push_back(std::string(kind) + " " + Rounded(p).dump());
+    for (const char* list : {"patches", "cans"})
+        for (const Json& g : At(At(r.dump, "Garden"), list)) out.push_back(std::string(list) + " " + Rounded(g).dump());
     return out;
 }
 
@@ -267,6 +270,19 @@ std::string LeaveKitchen(double t) {
     return f.Text() + BackToSelectionAndCard(f.Time() + 4.0, "Kitchen");
 }
 
+// The garden: the first patch dug and sown with daisies, the can filled part way at the tap (the
+// tap closed again). Out by the back key to the selection, in again by the garden's card.
+std::string ArrangeGarden(Finger& f) {
+    f.Drag(-8.0f, -2.0f, -6.04f, 0.52f).Wait(4.0);   // the shovel's blade into the first patch
+    f.Drag(-4.55f, -3.3f, -7.09f, -0.54f).Wait(4.5);  // the daisies' packet over the hole
+    f.Drag(6.8f, -3.3f, 5.8f, -1.8f).Wait(0.4);       // the can under the tap
+    f.Tap(6.1f, 0.7f).Wait(2.5).Tap(6.1f, 0.7f);      // the tap on, and off again
+    return f.Text();
+}
+std::string LeaveGarden(double t) {
+    return BackToSelectionAndCard(t, "Garden");
+}
+
 // How long after the last event a room is back and at rest: the selection, the loading screen and
 // the room's entry curtain.
 constexpr double kBackIn = 12.0;
@@ -318,7 +334,8 @@ TEST_P(SavedRoom, ComesBackAsTheChildLeftItAfterLeavingAndAfterAStartAgain) {
 INSTANTIATE_TEST_SUITE_P(Rooms, SavedRoom,
                          ::testing::Values(RoomCase{"LivingRoom", ArrangeLivingRoom, LeaveLivingRoom, nullptr},
                                            RoomCase{"Bedroom", ArrangeBedroom, LeaveBedroom, ShutTheBar},
-                                           RoomCase{"Kitchen", ArrangeKitchen, LeaveKitchen, nullptr}),
+                                           RoomCase{"Kitchen", ArrangeKitchen, LeaveKitchen, nullptr},
+                                           RoomCase{"Garden", ArrangeGarden, LeaveGarden, nullptr}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
