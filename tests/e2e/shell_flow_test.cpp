@@ -448,7 +448,8 @@ TEST_F(ShellE2e, TheRateButtonsLinkWaitsForTheRightAnswer) {
 }
 
 // ---- Screen shapes: at 4:3, 16:10 and 20:9 every screen is clean (the menu, its privacy step, the
-// selection and the settings panel), and a portrait window shows the landscape game letterboxed.
+// selection, the loading screen and the settings panel: backdrops to the edges, buttons whole and
+// apart), and a portrait window shows the landscape game letterboxed.
 
 struct Box {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // screen pixels, from the bottom-left
@@ -500,6 +501,18 @@ class ShellShapes : public ShellE2e, public ::testing::WithParamInterface<Shape>
         return {(b[0].get<float>() + margin - cx) * ppu + w / 2, (b[1].get<float>() - cy) * ppu + h / 2,
                 (b[2].get<float>() - margin - cx) * ppu + w / 2, (b[3].get<float>() - cy) * ppu + h / 2};
     }
+    /// Whether the sprite at `path` is drawn over the whole screen, through the main camera.
+    static bool Fills(const PlayRun& r, const std::string& path) {
+        const Json* o = r.Object(path);
+        if (!o || !(*o)["drawn"].is_array()) return false;
+        const float w = r.dump["screen"][0].get<float>(), h = r.dump["screen"][1].get<float>();
+        const float halfH = r.dump["camera"]["orthographicSize"].get<float>(), halfW = halfH * w / h;
+        const float cx = r.dump["camera"]["position"][0].get<float>(),
+                    cy = r.dump["camera"]["position"][1].get<float>();
+        const Json& b = (*o)["drawn"];
+        return b[0].get<float>() <= cx - halfW && b[2].get<float>() >= cx + halfW &&
+               b[1].get<float>() <= cy - halfH && b[3].get<float>() >= cy + halfH;
+    }
     /// Each box whole on the screen and none over another.
     static void ExpectClean(const PlayRun& r, const std::vector<std::pair<std::string, Box>>& boxes) {
         const float w = r.dump["screen"][0].get<float>(), h = r.dump["screen"][1].get<float>();
@@ -532,6 +545,7 @@ TEST_P(ShellShapes, EveryScreenIsClean) {
     Returning();
     PlayRun menu = Play("", 200, Size());
     ASSERT_EQ(menu.Scene(), "MainMenu");
+    EXPECT_TRUE(Fills(menu, "Background")) << "the menu's backdrop leaves bare sides";
     ExpectClean(menu, {{"play", Ui(menu, "MenuCanvas/PlayHolder/Play")},
                        {"rate", Ui(menu, "MenuCanvas/SafeFrame/Rate")},
                        {"policy", Ui(menu, "MenuCanvas/SafeFrame/Policy")},
@@ -544,6 +558,7 @@ TEST_P(ShellShapes, EveryScreenIsClean) {
     Returning();
     PlayRun selection = Play("", 60, Size() + " --scene LevelSelection");
     ASSERT_EQ(selection.Scene(), "LevelSelection");
+    EXPECT_TRUE(Fills(selection, "Background")) << "the selection's backdrop leaves bare sides";
     std::vector<std::pair<std::string, Box>> boxes{{"home", Ui(selection, "SelectionCanvas/SafeFrame/Home")},
                                                    {"gear", Ui(selection, gear)}};
     for (const Json& o : selection.dump["objects"]) {
@@ -554,7 +569,13 @@ TEST_P(ShellShapes, EveryScreenIsClean) {
     EXPECT_GE(boxes.size(), 3u);
     ExpectClean(selection, boxes);
 
-    // Its settings panel, opened with a tap on the button: the board whole, its close button on it.
+    // The loading screen's backdrop too.
+    PlayRun loading = Play("", 30, Size() + " --scene Loading");
+    ASSERT_EQ(loading.Scene(), "Loading");
+    EXPECT_TRUE(Fills(loading, "Background")) << "the loading screen's backdrop leaves bare sides";
+
+    // The selection's settings panel, opened with a tap on the button: the board whole, its close
+    // button on it.
     fs::remove(prefs);
     Returning();
     PlayRun panel = Play(TapOn(0.5, Ui(selection, gear), w, h), 60, Size() + " --scene LevelSelection");
