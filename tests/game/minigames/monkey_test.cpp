@@ -149,8 +149,15 @@ class Monkey {
             }
             last_ =
                 "press at " + std::to_string(at.x) + ", " + std::to_string(at.y) + (aimed ? " aimed" : "");
-            if (rt::UiButton* b = rt::UiService::Of(r_.world).ButtonAt(at))
+            if (rt::UiButton* b = rt::UiService::Of(r_.world).ButtonAt(at)) {
+                // The settings panel's home, levels and restart buttons, still there while it slides
+                // shut, are ways out of the room too.
+                if (b->GetNode().Path().rfind("SettingsCanvas/SettingsPanel", 0) == 0) {
+                    r_.Frame();
+                    return;
+                }
                 last_ += " on " + b->GetNode().Path();
+            }
             Down(at);
             r_.Frame();
             if (aimed && roll < 15 && goal != rt::Vec3{}) {
