@@ -265,6 +265,28 @@ TEST(Kitchen, TheOvenBakesACakePutIntoIt) {
     EXPECT_EQ(Heard(done, "oven_open.wav").size(), 2u) << "opened by the finger, then by the oven";
 }
 
+// The character bar waits below the kitchen with four of the family; its button brings the camera down
+// to it (by the bar's height, 3.6) and a character carried out of it stands on the floor where it is let go.
+TEST(Kitchen, ACharacterFromTheBarStandsOnTheKitchenFloor) {
+    Finger f{Screen{}};
+    f.TapAt(89.0f / 1280, 165.0f / 720).Wait(1.0);  // the bar's button, top left
+    f.CameraHeight(-3.6f);
+    // Baby stands on the bar's point 2 (x -3.9, y -8.1); a finger takes her by her middle.
+    f.Drag(-3.9f, -8.1f + 0.8f, -3.0f, -3.5f + 0.8f).Wait(0.8);
+    const RoomRun r = PlayKitchen(f.Text(), FramesFor(f.Time()));
+    int inBar = 0;
+    for (const Json& p : r.dump["Characters"]["bar"]["points"]) inBar += p.is_string() ? 1 : 0;
+    EXPECT_EQ(inBar, 3) << "the other three still wait in the bar";
+    const Json* baby = nullptr;
+    for (const Json& c : r.dump["Characters"]["characters"])
+        if (EndsWith(c["path"], "/Baby")) baby = &c;
+    ASSERT_NE(baby, nullptr);
+    EXPECT_EQ((*baby)["parent"], "Kitchen/Floor/FrontLine");
+    EXPECT_EQ((*baby)["isInCharacterBar"], false);
+    EXPECT_EQ((*baby)["animationState"], "Stand");
+    EXPECT_NEAR((*baby)["position"][1].get<float>(), -4.3f, 1e-3f) << "fallen onto the front floor line";
+}
+
 // The door at the far right: open it, press the next button, and 2 s later the next room is on.
 TEST(Kitchen, TheDoorOpensAndItsNextButtonLeadsToTheNextRoom) {
     Finger f{Screen{}};

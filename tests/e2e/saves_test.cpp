@@ -138,6 +138,16 @@ const Json& At(const Json& j, const char* key) {
 /// patches (stage, flower, growth) and can (its water).
 Strings Arrangement(const RoomRun& r) {
     Strings out;
+    // What hangs under the camera (the character bar and those waiting in it) goes where the camera
+    // goes, and the camera is wherever the child last panned: it is kept by where it sits on the camera.
+    const Json& cam = At(At(r.dump, "camera"), "position");
+    auto onTheCamera = [&cam](const std::string& path, Json position) {
+        if (path.rfind("Main Camera/", 0) != 0 || !position.is_array() || !cam.is_array()) return position;
+        for (size_t i = 0; i < position.size() && i < cam.size(); ++i)
+            if (position[i].is_number() && cam[i].is_number())
+                position[i] = position[i].get<double>() - cam[i].get<double>();
+        return position;
+    };
     for (const Json& o : r.dump["objects"]) {
         const std::string& path = At(o, "path").get_ref<const std::string&>();
         if (path.rfind("SettingsCanvas", 0) == 0) continue;
@@ -150,7 +160,7 @@ Strings Arrangement(const RoomRun& r) {
         // pose, not the arrangement.
         const bool posed = path.find("/Rig/") != std::string::npos;
         Json line = {{"parent", At(o, "parent")},
-                     {"position", posed ? Json() : At(o, "position")},
+                     {"position", posed ? Json() : onTheCamera(path, At(o, "position"))},
                      {"scale", At(o, "scale")},
                      {"active", At(o, "activeInHierarchy")},
                      {"sortingLayer", At(o, "sortingLayer")},
@@ -159,7 +169,11 @@ Strings Arrangement(const RoomRun& r) {
     }
     const Json& chars = At(r.dump, "Characters");
     for (const char* list : {"characters", "clothes"})
-        for (const Json& c : At(chars, list)) out.push_back(std::string(list) + " " + Rounded(c).dump());
+        for (Json c : At(chars, list)) {
+            if (c.contains("path") && c.contains("position"))
+                c["position"] = onTheCamera(c["path"].get<std::string>(), c["position"]);
+            out.push_back(std::string(list) + " " + Rounded(c).dump());
+        }
     if (const Json& bar = At(chars, "bar"); bar.is_object()) out.push_back("bar " + At(bar, "points").dump());
     for (const char* kind :
          {"LockerObject", "CurtainHandler", "CellDoorHandler", "SwitcherObject", "StateChangerObject"})

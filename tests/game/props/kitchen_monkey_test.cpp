@@ -1,14 +1,18 @@
 // An input monkey in the kitchen as the game loads it: twenty thousand seeded presses, moves and lifts,
-// most of them on the props and the things to drag, some anywhere. Afterwards every door, curtain and
+// most of them on the props and the things to drag, some anywhere, and the character bar opened and
+// closed now and then. Afterwards every door, curtain and
 // gate shows the state it is in, nothing can be lifted from behind a shut one, no touch lock is left
 // once the kitchen is idle, and every thing is still somewhere it can rest.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "../core/playroom.hpp"
+#include "game/characters/character_bar_controller.hpp"
+#include "game/characters/character_manager.hpp"
 #include "game/core/camera_controller.hpp"
 #include "game/core/item_mover.hpp"
 #include "game/game_registration.hpp"
@@ -38,6 +42,9 @@ std::vector<T*> All(rt::World& world) {
     return out;
 }
 
+// The character bar's button (top-left corner, in the playroom's pixels, y up).
+const rt::Vec2 kBarButton{89, 555};
+
 class KitchenMonkeyTest : public PlayroomTest {
   protected:
     KitchenMonkeyTest()
@@ -53,6 +60,7 @@ class KitchenMonkeyTest : public PlayroomTest {
         // the run.
         for (SceneButton* b : All<SceneButton>(room.world)) b->SetEnabled(false);
         items = All<Interactable>(room.world);
+        for (Interactable* it : items) starts[it] = {it->GetNode().Position(), it->GetNode().Parent()};
         for (LockerObject* l : All<LockerObject>(room.world)) targets.push_back(&l->GetNode());
         for (CurtainHandler* c : All<CurtainHandler>(room.world)) targets.push_back(c->CurtainObject.Get());
         if (CellDoorHandler* g = room.world.FindComponent<CellDoorHandler>())
@@ -89,13 +97,24 @@ class KitchenMonkeyTest : public PlayroomTest {
     }
 
     /// Where a thing may be found once the kitchen is idle.
-    ::testing::AssertionResult Resting(const Interactable& it) {
+    ::testing::AssertionResult Resting(const Interactable& it) const {
         const rt::Node& n = it.GetNode();
         const rt::Vec3 p = n.Position();
+        const rt::Node* parent = n.Parent();
+        // Where the room set it at the start (the fruit sits a little down in its bowl).
+        if (auto s = starts.find(&it); s != starts.end() && s->second.second == parent &&
+                                       rt::NearlyEqual(p, s->second.first, 1e-3f))
+            return ::testing::AssertionSuccess();
+        // A character standing on its point of the bar, which waits below the kitchen.
+        if (auto* bar = CharacterBarController::instance->Get(); bar && parent && parent->Parent() == &bar->GetNode()) {
+            const auto* c = n.GetComponent<CharacterManager>();
+            if (!c || !c->isInCharacterBar || !rt::NearlyEqual(n.LocalPosition(), rt::Vec3{}, 1e-3f))
+                return ::testing::AssertionFailure() << n.Path() << " stands oddly in the bar";
+            return ::testing::AssertionSuccess();
+        }
         if (std::fabs(p.x) > 18 || std::fabs(p.y) > 5)
             return ::testing::AssertionFailure()
                    << n.Path() << " is outside the kitchen at " << p.x << ", " << p.y;
-        const rt::Node* parent = n.Parent();
         const auto* area = parent ? parent->GetComponent<PlacingObjectData>() : nullptr;
         const auto* pointOf =
             parent && parent->Parent() ? parent->Parent()->GetComponent<PlacingObjectData>() : nullptr;
@@ -120,6 +139,7 @@ class KitchenMonkeyTest : public PlayroomTest {
 
     Playroom room;
     std::vector<Interactable*> items;
+    std::map<const Interactable*, std::pair<rt::Vec3, const rt::Node*>> starts;
     std::vector<rt::Node*> targets;
 };
 
@@ -128,10 +148,15 @@ TEST_F(KitchenMonkeyTest, TwentyThousandSeededEventsLeaveEveryPropShowingItsStat
     ASSERT_GE(targets.size(), 10u);
     rt::Random monkey(20261224);
     bool down = false;
-    int lifts = 0, pressesOnProps = 0;
+    int lifts = 0, pressesOnProps = 0, barTaps = 0;
     for (int e = 0; e < 20000; ++e) {
         const int roll = monkey.Range(0, 100);
         if (!down) {
+            if (roll < 2) {
+                room.TapScreen(kBarButton);  // opens or closes the bar
+                ++barTaps;
+                continue;
+            }
             if (roll < 75) {
                 const rt::Vec2 at = Aim(monkey, roll);
                 if (!OnAButton(at)) {
@@ -163,6 +188,7 @@ TEST_F(KitchenMonkeyTest, TwentyThousandSeededEventsLeaveEveryPropShowingItsStat
         EXPECT_GE(room.Plays(sound), 3) << sound;
     EXPECT_GT(lifts, 1000) << "the monkey lifted things often enough to mean something";
     EXPECT_GT(pressesOnProps, 1000);
+    EXPECT_GT(barTaps, 50);
     EXPECT_EQ(rt::SceneManager::Find(room.world)->ActiveSceneName(), "Kitchen");
     EXPECT_FALSE(*ItemMover::stop) << "the drag lock is free once the kitchen is idle";
     EXPECT_FALSE(*CameraController::stop) << "so is the camera's";
