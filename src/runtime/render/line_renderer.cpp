@@ -95,10 +95,18 @@ void LineRenderer::Draw(Renderer& renderer, const CameraView& view) {
                                  {{b.x - normal.x * hb, b.y - normal.y * hb}, cb, {1, 0}},
                                  {{b.x + normal.x * hb, b.y + normal.y * hb}, cb, {1, 1}}};
         const int idx[6] = {0, 1, 2, 0, 2, 3};
-        if (textured)
+        if (textured && ha == hb && ca.r == cb.r && ca.g == cb.g && ca.b == cb.b && ca.a == cb.a) {
+            // One picture across a segment of even width and one colour is a plain quad: the renderer
+            // copies it when it is a rectangle (a string of bunting hung level), far cheaper than
+            // rasterising two textured triangles.
+            const Vec2 corners[4] = {{v[0].position.x, v[0].position.y}, {v[3].position.x, v[3].position.y},
+                                     {v[2].position.x, v[2].position.y}, {v[1].position.x, v[1].position.y}};
+            renderer.DrawQuad(tex, corners, 0, 0, 1, 1, ca);
+        } else if (textured) {
             renderer.DrawGeometry(tex, v, 4, idx, 6);
-        else
+        } else {
             renderer.DrawGeometry(nullptr, v, 4, idx, 6);
+        }
     }
     if (textured) return;
     // Round joins and caps: a disc as wide as the line at every point.

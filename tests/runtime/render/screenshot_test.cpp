@@ -176,6 +176,16 @@ TEST_F(ScreenshotTest, ALineWithAPictureDrawsItAlongEachSegmentWithFlatEnds) {
     EXPECT_EQ(Rgb(PixelAt({0, 0.12f, 0})), "255,0,0") << "the picture's top on the line's left side";
     EXPECT_EQ(Rgb(PixelAt({0, -0.12f, 0})), "0,0,255");
     EXPECT_EQ(Rgb(PixelAt({0.9f, 0, 0})), "0,0,0") << "flat ends";
+    EXPECT_EQ(renderer->Stats().copyCalls, 1) << "a level segment of even width is one picture copy";
+    EXPECT_EQ(renderer->Stats().geometryCalls, 0);
+    // Tapering, it is two textured triangles again, still the right way up.
+    line->endWidth = 0.3f;
+    world->Frame(0.016);
+    world->Frame(0.016);
+    EXPECT_EQ(renderer->Stats().copyCalls, 0);
+    EXPECT_EQ(renderer->Stats().geometryCalls, 1);
+    EXPECT_EQ(Rgb(PixelAt({-0.6f, 0.1f, 0})), "255,0,0");
+    EXPECT_EQ(Rgb(PixelAt({-0.6f, -0.1f, 0})), "0,0,255");
 }
 
 TEST_F(ScreenshotTest, OffscreenSpritesAreCulledAndOverlaysDrawLastInOrder) {
