@@ -223,6 +223,40 @@ TEST(PartyRoom, TenPressesOnTheDispenserHandOutTenPresentsEachUnderTheFinger) {
     EXPECT_FALSE(r.dump["GameManager"]["ForUI"].get<bool>());
 }
 
+// The desk lamp's head taken by a finger: its arm's target follows the finger, the camera stays put.
+TEST(PartyRoom, TheDeskLampsArmFollowsTheFingerAndTheCameraStaysPut) {
+    Finger f{Screen{}};
+    f.Down(3.6f, 0.4f);
+    f.Slide(3.6f, 0.4f, 3.2f, 0.5f, 8);
+    f.Wait(0.1);
+    const double held = f.Time();
+    f.Up(3.2f, 0.5f).Wait(0.5);
+
+    const RoomRun during = PlayParty(f.Text(), FramesFor(held, 0.0));
+    const Json& lamp = Entry(during, "Machines", "HingeMachinesObjects", "Room/DeskLamp/Shoulder/Elbow/Head");
+    EXPECT_TRUE(lamp["following"].get<bool>()) << lamp;
+    EXPECT_LT(Near(lamp["target"], 3.2f, 0.5f), 0.05f) << lamp;
+    EXPECT_LT(Near(lamp["handle"], 3.2f, 0.5f), 0.05f) << "the arm reaches the target";
+    const RoomRun after = PlayParty(f.Text(), FramesFor(f.Time(), 0.0));
+    EXPECT_FALSE(Entry(after, "Machines", "HingeMachinesObjects", "Room/DeskLamp/Shoulder/Elbow/Head")["following"].get<bool>());
+    EXPECT_NEAR(after.CameraX(), 0.0f, 1e-3f) << "the drag on the lamp did not pan the room";
+}
+
+// The switch by the door turns the party lights off and on again.
+TEST(PartyRoom, TheSwitchByTheDoorTurnsThePartyLightsOffAndOn) {
+    Finger f{Screen{}};
+    PanToEnd(f, true);
+    f.Tap(-15.0f, 0.2f).Wait(0.5);
+    const double off = f.Time();
+    f.Tap(-15.0f, 0.2f).Wait(0.5);
+    const RoomRun dark = PlayParty(f.Text(), FramesFor(off, 0.0));
+    EXPECT_FALSE(dark.Prop("SwitcherObject", "Room/Wall/LightSwitch")["on"].get<bool>());
+    EXPECT_FALSE(dark.Object("Lights")["activeInHierarchy"].get<bool>());
+    const RoomRun lit = PlayParty(f.Text(), FramesFor(f.Time(), 0.0));
+    EXPECT_TRUE(lit.Object("Lights")["activeInHierarchy"].get<bool>());
+    EXPECT_GE(lit.Plays("lamp_click.wav"), 1) << "the switch answers";
+}
+
 // Nothing a child needs lies under the settings button where the camera rests, at any screen shape.
 class PartyRoomUi : public ::testing::TestWithParam<UiCase> {};
 
