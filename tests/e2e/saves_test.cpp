@@ -5,18 +5,28 @@
 // preferences.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "asset_mirror.hpp"
 #include "room_run.hpp"
+
+extern char** environ;
 
 namespace {
 
@@ -54,13 +64,13 @@ class Player {
 
     /// Runs play on `scene` with this player's files; `fresh` adds --fresh. Warnings are the caller's.
     RoomRun Play(const std::string& scene, const std::string& script, int frames, bool fresh,
-                 const std::string& extra = "") const {
+                 const std::string& extra = "", const std::string& env = "") const {
         const std::string input = (dir_ / "input.txt").string();
         std::ofstream(input) << script;
         const playhouse_test::PlayResult run = playhouse_test::RunPlay(
             "--scene " + scene + " --frames " + std::to_string(frames) + " --input '" + input + "' --prefs '" +
                 Prefs() + "'" + (fresh ? " --fresh " : " ") + extra,
-            (dir_ / "run").string());
+            (dir_ / "run").string(), env);
         RoomRun r;
         r.status = run.status;
         r.err = run.err;
@@ -100,6 +110,12 @@ Spot CardOf(const std::string& room) {
     return it == cards.end() ? Spot{} : it->second;
 }
 
+bool Shown(const RoomRun& r, const std::string& path) {
+    for (const Json& o : r.dump["objects"])
+        if (o["path"] == path) return o["activeInHierarchy"].get<bool>();
+    return false;
+}
+
 Strings Complaints(const RoomRun& r) {
     Strings out;
     std::istringstream lines(r.err);
@@ -108,9 +124,15 @@ Strings Complaints(const RoomRun& r) {
     return out;
 }
 
-// Numbers to a thousandth, so the same place read twice compares equal.
+// Numbers to a thousandth, so the same place read twice compares equal; a picture by its name under
+// the assets folder, wherever that is.
 Json Rounded(const Json& j) {
     if (j.is_number_float()) return std::round(j.get<double>() * 1000.0) / 1000.0 + 0.0;
+    if (j.is_string()) {
+        const std::string& text = j.get_ref<const std::string&>();
+        const size_t art = text.rfind("/art/");
+        return art == std::string::npos ? j : Json(text.substr(art + 1));
+    }
     if (j.is_array()) {
         Json out = Json::array();
         for (const Json& e : j) out.push_back(Rounded(e));
@@ -351,5 +373,263 @@ INSTANTIATE_TEST_SUITE_P(Rooms, SavedRoom,
                                            RoomCase{"Kitchen", ArrangeKitchen, LeaveKitchen, nullptr},
                                            RoomCase{"Garden", ArrangeGarden, LeaveGarden, nullptr}),
                          [](const auto& info) { return std::string(info.param.scene); });
+
+// ---- Tidy up.
+
+// Screen fractions at 1280 x 720: the popup's tidy-up button, the gate's digit keys left to right,
+// the question's yes and no.
+constexpr float kTidy[2] = {0.2102f, 0.2486f};
+constexpr float kGateKeys[4][2] = {{0.2773f, 0.6319f}, {0.4258f, 0.6319f}, {0.5742f, 0.6319f}, {0.7227f, 0.6319f}};
+constexpr float kTidyYes[2] = {0.3828f, 0.5972f};
+constexpr float kTidyNo[2] = {0.6172f, 0.5972f};
+
+// A grown-up tidies the arranged living room: the settings, the broom, the gate's question answered,
+// then yes or no. Yes puts the room back exactly as a fresh start lays it out and forgets its save; no
+// changes nothing. Without the gate's answer nothing is asked.
+class TidyUpRoom : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TidyUpRoom, YesPutsTheRoomBackAsItStartsAndNoLeavesIt) {
+    const bool yes = GetParam();
+    Finger f{Screen{}};
+    const std::string arrange = ArrangeLivingRoom(f);
+    Player p;
+    const RoomRun made = p.Play("LivingRoom", arrange, FramesFor(f.Time()), true);
+    const Strings left = Arrangement(made);
+    Player nobody;
+    const Strings fresh = Arrangement(nobody.Play("LivingRoom", "", FramesFor(kStart, 0.5), true));
+    ASSERT_NE(left, fresh);
+
+    // Runs replay exactly: a first run stops with the gate open and shows what it asks.
+    const std::string toGate = TapAtTime(kStart, kSettings[0], kSettings[1]) + TapAtTime(kStart + 0.6, kTidy[0], kTidy[1]);
+    const RoomRun asking = p.Play("LivingRoom", toGate, FramesFor(kStart + 0.6, 0.4), false);
+    const Json& gate = asking.dump["Shell"]["gate"];
+    ASSERT_TRUE(gate["open"].get<bool>()) << "the broom asks the gate first";
+    EXPECT_EQ(Arrangement(asking), left) << "nothing changed yet";
+    std::string script = toGate;
+    double t = kStart + 1.2;
+    for (const Json& digit : gate["asked"]) {
+        for (size_t slot = 0; slot < 4 && slot < gate["shown"].size(); ++slot)
+            if (gate["shown"][slot] == digit) script += TapAtTime(t, kGateKeys[slot][0], kGateKeys[slot][1]);
+        t += 0.4;
+    }
+    const RoomRun asked = p.Play("LivingRoom", script, FramesFor(t, 0.3), false);
+    ASSERT_TRUE(Shown(asked, "SettingsCanvas/TidyPanel")) << "the question follows the gate";
+    const float* answer = yes ? kTidyYes : kTidyNo;
+    script += TapAtTime(t + 0.3, answer[0], answer[1]);
+    const RoomRun after = p.Play("LivingRoom", script, FramesFor(t + 0.3, 2.5), false);
+    EXPECT_EQ(Complaints(after), Strings{});
+    EXPECT_FALSE(Shown(after, "SettingsCanvas/TidyPanel"));
+    const Strings now = Arrangement(after);
+    if (yes) {
+        EXPECT_EQ(now, fresh) << Difference(fresh, now);
+        EXPECT_EQ(after.dump["Saves"]["found"], "nothing");
+        EXPECT_FALSE(fs::exists(p.Save("LivingRoom"))) << "the save is gone";
+        const RoomRun again = p.Play("LivingRoom", "", FramesFor(kStart, 0.5), false);
+        EXPECT_EQ(Arrangement(again), fresh) << "and stays gone";
+    } else {
+        EXPECT_EQ(now, left) << Difference(left, now);
+        EXPECT_TRUE(fs::exists(p.Save("LivingRoom")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TidyUpRoom, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "Yes" : "No"); });
+
+// ---- A room changed by an update.
+
+/// The children of the object at `path` ("Room/Floor") in a scene file's objects, or null.
+Json* ChildrenAt(Json& objects, const std::string& path) {
+    const size_t slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    for (Json& o : objects) {
+        if (At(o, "name") != head) continue;
+        if (slash == std::string::npos) return o.contains("children") ? &o["children"] : nullptr;
+        return o.contains("children") ? ChildrenAt(o["children"], path.substr(slash + 1)) : nullptr;
+    }
+    return nullptr;
+}
+
+// The living room arranged and kept by this game; then an update's living room, which has lost the
+// ball and gained a plum, opens on that save: the rest is put back, the plum stands where its scene
+// puts it, and one warning names the ball.
+TEST(SavedRoomUpdated, PutsBackTheRestLeavesTheNewThingAtItsStartAndWarnsOnce) {
+    Player p;
+    Finger f{Screen{}};
+    const RoomRun made = p.Play("LivingRoom", ArrangeLivingRoom(f), FramesFor(f.Time()), true);
+
+    const fs::path real = PLAYHOUSE_ASSET_DIR, assets = p.Dir() / "assets";
+    fs::create_directories(assets / "scenes");
+    for (const char* d : {"art", "sound"}) playhouse_test::MirrorAsset(real / d, assets / d);
+    for (const auto& e : fs::directory_iterator(real / "scenes"))
+        if (e.path().filename() != "LivingRoom.json")
+            playhouse_test::MirrorAsset(e.path(), assets / "scenes" / e.path().filename());
+    Json scene = Json::parse(playhouse_test::ReadFile((real / "scenes" / "LivingRoom.json").string()));
+    Json* floor = ChildrenAt(scene["objects"], "Room/Floor");
+    ASSERT_NE(floor, nullptr);
+    Json plum;
+    for (auto it = floor->begin(); it != floor->end();) {
+        if (At(*it, "name") == "Pear") plum = *it;
+        it = At(*it, "name") == "Ball" ? floor->erase(it) : it + 1;
+    }
+    ASSERT_TRUE(plum.is_object());
+    plum["name"] = "Plum";
+    plum["position"] = {10.5, -4.3, 0};
+    floor->push_back(plum);
+    std::ofstream(assets / "scenes" / "LivingRoom.json") << scene.dump(2);
+    const std::string env = "PLAYHOUSE_ASSETS='" + assets.string() + "'";
+
+    Player nobody;
+    const RoomRun updatedFresh = nobody.Play("LivingRoom", "", FramesFor(kStart, 0.5), true, "", env);
+    const RoomRun updated = p.Play("LivingRoom", "", FramesFor(kStart, 0.5), false, "", env);
+    EXPECT_EQ(updated.dump["Saves"]["found"], "saved");
+    for (const Json& name : updated.dump["Saves"]["missing"])
+        EXPECT_EQ(name.get<std::string>().rfind("Room/Floor/Ball", 0), 0u) << name;
+    EXPECT_FALSE(updated.dump["Saves"]["missing"].empty());
+    const Strings complaints = Complaints(updated);
+    ASSERT_EQ(complaints.size(), 1u) << ::testing::PrintToString(complaints);
+    EXPECT_NE(complaints[0].find("Room/Floor/Ball"), std::string::npos) << complaints[0];
+
+    // Everything else as the child left it; the plum as the update's scene lays it out.
+    auto without = [](Strings lines, const std::string& name) {
+        std::erase_if(lines, [&](const std::string& l) { return l.find("/" + name + " ") != std::string::npos; });
+        return lines;
+    };
+    EXPECT_EQ(without(Arrangement(updated), "Plum"), without(Arrangement(made), "Ball"))
+        << Difference(without(Arrangement(made), "Ball"), without(Arrangement(updated), "Plum"));
+    EXPECT_EQ(updated.Object("Plum"), updatedFresh.Object("Plum"));
+}
+
+// ---- Killed at any moment.
+
+// A save read back as the test sees it: every thing's parent and place by its name in the save.
+std::map<std::string, std::string> PlacesIn(const std::string& text, std::string& fault) {
+    std::map<std::string, std::string> out;
+    const Json doc = Json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        fault = "not JSON";
+        return out;
+    }
+    if (At(doc, "format") != "playhouse-room" || At(doc, "version") != 1 || At(doc, "scene") != "LivingRoom" ||
+        !At(doc, "things").is_array()) {
+        fault = "not a saved living room";
+        return out;
+    }
+    for (const Json& t : doc["things"]) {
+        if (At(t, "kind") != "Interactable") continue;
+        const Json& s = At(t, "state");
+        out[At(t, "path").get<std::string>()] = Rounded(Json{At(s, "parent"), At(s, "position")}).dump();
+    }
+    return out;
+}
+
+// The living room arranged once (the duck on the sofa, the blue cup on a plate, the banana in the
+// bowl) and kept; then, from that save, four more drops, each a different thing. play is killed with
+// SIGKILL at a random moment of that second visit, 100 times, eight at a time. After each kill the
+// room's save reads as ours and holds the first arrangement with the first k of the four drops for
+// some k: at most the drop under way is lost, never the room, and no damaged file is left behind.
+TEST(SavedRoomKilled, AHundredKillsAtRandomMomentsLoseAtMostTheDropUnderWay) {
+    using Clock = std::chrono::steady_clock;
+    Finger a{Screen{}};
+    const std::string arrange = ArrangeLivingRoom(a);
+    Finger b{Screen{}};
+    b.Drag(-0.9f, -3.4f, 7.3f, 0.0f).Wait(0.6);  // the ball into the toy box
+    b.Drag(1.3f, -3.4f, -6.5f, -3.0f).Wait(0.6);  // the blocks onto the floor by the sofa
+    b.Drag(3.9f, -1.8f, -1.5f, -3.2f).Wait(0.6);  // the car onto the floor in front
+    b.Drag(0.25f, 0.4f, 4.95f, 0.4f).Wait(0.6);   // the red cup onto the right plate
+    const char* dropped[] = {"Room/Floor/Ball", "Room/Floor/Blocks", "Room/Floor/Car", "Room/Table/PlateL/Spot1/CupRed"};
+    const int frames = FramesFor(b.Time(), 0.8);
+
+    Player arranged;
+    // Small frames: the kills are what is measured here, not the drawing.
+    const std::string small = "--size 640x360";
+    arranged.Play("LivingRoom", arrange, FramesFor(a.Time()), true, small);
+    const std::string first = playhouse_test::ReadFile(arranged.Save("LivingRoom"));
+    std::string fault;
+    const auto before = PlacesIn(first, fault);
+    ASSERT_EQ(fault, "");
+    // The second visit played to its end: every drop landed somewhere new.
+    const Clock::time_point t0 = Clock::now();
+    std::ofstream(arranged.Dir() / "b.txt") << b.Text();
+    const RoomRun whole = arranged.Play("LivingRoom", b.Text(), frames, false, small);
+    const auto wall = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0);
+    EXPECT_EQ(Complaints(whole), Strings{});
+    const auto after = PlacesIn(playhouse_test::ReadFile(arranged.Save("LivingRoom")), fault);
+    ASSERT_EQ(fault, "");
+    for (const char* thing : dropped) ASSERT_NE(before.at(thing), after.at(thing)) << thing << " did not move";
+
+    struct Run {
+        fs::path dir;
+        pid_t pid;
+        Clock::time_point killAt;
+    };
+    // Eight at a time run slower than one alone: the kills spread over a little more than its time.
+    std::mt19937 rng(2027);
+    std::uniform_int_distribution<long> when(static_cast<long>(wall.count()) / 8, 3 * static_cast<long>(wall.count()) / 2);
+    std::vector<Run> live;
+    int started = 0, landed[5] = {};
+    auto check = [&](const Run& r) {
+        SCOPED_TRACE(r.dir.string());
+        for (const auto& e : fs::directory_iterator(r.dir))
+            EXPECT_EQ(e.path().filename().string().find(".damaged"), std::string::npos) << e.path();
+        const fs::path save = r.dir / "prefs.LivingRoom.save";
+        ASSERT_TRUE(fs::exists(save)) << "the room was lost";
+        std::string why;
+        const auto now = PlacesIn(playhouse_test::ReadFile(save.string()), why);
+        ASSERT_EQ(why, "");
+        auto placeOf = [](const std::map<std::string, std::string>& m, const std::string& thing) {
+            auto it = m.find(thing);
+            return it == m.end() ? std::string("(not in the save)") : it->second;
+        };
+        // The drops kept: a prefix of the four; everything else as the first visit left it.
+        int kept = 0;
+        while (kept < 4 && placeOf(now, dropped[kept]) == placeOf(after, dropped[kept])) ++kept;
+        ++landed[kept];
+        EXPECT_EQ(now.size(), before.size());
+        for (const auto& [thing, place] : before) {
+            const bool droppedHere = std::find(std::begin(dropped), std::begin(dropped) + kept, thing) !=
+                                     std::begin(dropped) + kept;
+            EXPECT_EQ(placeOf(now, thing), droppedHere ? placeOf(after, thing) : place)
+                << thing << " with " << kept << " drops kept";
+        }
+        fs::remove_all(r.dir);
+    };
+    auto start = [&] {
+        Run r;
+        r.dir = arranged.Dir() / ("kill" + std::to_string(started++));
+        fs::create_directories(r.dir);
+        fs::copy_file(arranged.Dir() / "prefs.txt", r.dir / "prefs.txt");
+        std::ofstream(r.dir / "prefs.LivingRoom.save") << first;
+        std::vector<std::string> args = {PLAY_BINARY, "--headless", "--size", "640x360", "--scene", "LivingRoom", "--frames",
+                                         std::to_string(frames), "--input", (arranged.Dir() / "b.txt").string(),
+                                         "--prefs", (r.dir / "prefs.txt").string()};
+        std::vector<char*> argv;
+        for (std::string& s : args) argv.push_back(s.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        EXPECT_EQ(posix_spawn(&r.pid, argv[0], &quiet, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&quiet);
+        r.killAt = Clock::now() + std::chrono::microseconds(when(rng));
+        live.push_back(r);
+    };
+    while (started < 100 || !live.empty()) {
+        while (started < 100 && live.size() < 8) start();
+        auto next = std::min_element(live.begin(), live.end(),
+                                     [](const Run& x, const Run& y) { return x.killAt < y.killAt; });
+        std::this_thread::sleep_until(next->killAt);
+        kill(next->pid, SIGKILL);
+        waitpid(next->pid, nullptr, 0);
+        const Run r = *next;
+        live.erase(next);
+        check(r);
+    }
+    // The kills met the visit at different moments: some before any drop was kept, some after.
+    EXPECT_GT(landed[0], 0);
+    EXPECT_LT(landed[0], 100);
+    std::printf("drops kept after a kill: none %d, one %d, two %d, three %d, four %d\n", landed[0], landed[1],
+                landed[2], landed[3], landed[4]);
+}
 
 }  // namespace

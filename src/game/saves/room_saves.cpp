@@ -8,6 +8,7 @@
 #include "runtime/core/log.hpp"
 #include "runtime/data/scene_dumper.hpp"
 #include "runtime/data/scene_manager.hpp"
+#include "runtime/input/input_service.hpp"
 #include "runtime/render/platform_events.hpp"
 #include "runtime/store/atomic_file.hpp"
 #include "runtime/store/key_value_store.hpp"
@@ -89,6 +90,7 @@ void RoomSaves::OnLoaded(const std::string& scene) {
     scene_ = scene;
     file_ = FileFor(scene);
     found_ = "nothing";
+    touched_ = false;
     restored_ = 0;
     missing_.clear();
     saves_ = 0;
@@ -181,6 +183,10 @@ bool RoomSaves::SaveNow() {
     std::string text = arrangement_.Capture(scene_, keys_).dump();
     if (text == lastText_) return true;
     lastText_ = text;
+    // A room the child has not touched since it started fresh is only settling by itself (things
+    // landing where the scene drops them): it has nothing of the child's to keep, and a tidied room
+    // keeps no save.
+    if (!touched_ && found_ != "saved") return true;
     ++saves_;
     if (options_.folder.empty())
         memory_[scene_] = std::move(text);
@@ -191,6 +197,10 @@ bool RoomSaves::SaveNow() {
 
 void RoomSaves::OnFrame() {
     if (!kept_ || discard_) return;
+    if (!touched_) {
+        const rt::InputService& input = rt::InputService::Of(world_);
+        touched_ = input.MouseButtonDown() || input.MouseButton();
+    }
     const uint64_t stamp = arrangement_.Stamp();
     if (stamp != stamp_) {
         stamp_ = stamp;
@@ -219,14 +229,13 @@ void RoomSaves::SaveAndWait() {
     writer_.Flush();
 }
 
-void RoomSaves::TidyUp() {
+void RoomSaves::Forget() {
     if (!kept_) return;
     discard_ = true;
     if (options_.folder.empty())
         memory_.erase(scene_);
     else
         writer_.Remove(file_);
-    if (rt::SceneManager* scenes = rt::SceneManager::Find(world_)) scenes->LoadScene(scene_);
 }
 
 rt::Json RoomSaves::DumpState() const {

@@ -13,14 +13,15 @@
 // when it has changed, which happens when a drop has settled or a prop has been tapped, the room is
 // captured (at most four times a second) and, when its text differs from the last one written, handed
 // to a BackgroundWriter, which replaces the file atomically off the main thread, one write of a file
-// at a time. Leaving the room (a door, the back key, a settings button, anything that loads another
-// scene, the settings popup's buttons stopping every motion), the app going to the background and the
-// run ending save at once, after every motion has been brought to its end; the last two also wait
-// until the file is on disk.
+// at a time. A room that started fresh and that no finger has touched yet writes nothing: it is only
+// settling as its scene lays it out. Leaving the room (a door, the back key, a settings button,
+// anything that loads another scene, the settings popup's buttons stopping every motion), the app
+// going to the background and the run ending save at once, after every motion has been brought to
+// its end; the last two also wait until the file is on disk.
 //
-// Tidy up (a grown-up's button in the settings popup) removes the room's save and loads the room again
-// as its scene lays it out. With --fresh the saves of every room of the build list are removed when the
-// game starts.
+// Tidy up (a grown-up's button in the settings popup, TidyUp) forgets the room's save before the room
+// is loaded again as its scene lays it out. With --fresh the saves of every room of the build list are
+// removed when the game starts.
 //
 // Whom it talks to: SceneManager (loaded, unloading, the build list, reloading), PlatformEvents
 // (background, quitting), the World (starting the new room's components), RoomKeys and RoomArrangement,
@@ -71,8 +72,9 @@ class RoomSaves : public rt::Service {
     /// Captures the running room and hands it to the writer when it changed. False when the room is
     /// not kept.
     bool SaveNow();
-    /// Puts the running room back to its start: its save goes, and the room is loaded again.
-    void TidyUp();
+    /// Forgets the running room (Tidy up): its save goes, and nothing of this visit is saved any more,
+    /// so the next load of the room, which the caller asks for, starts it as its scene lays it out.
+    void Forget();
     /// Waits until every save so far is on disk.
     void Flush() { writer_.Flush(); }
 
@@ -102,6 +104,7 @@ class RoomSaves : public rt::Service {
     std::string file_;
     uint64_t stamp_ = 0;
     bool changed_ = false;
+    bool touched_ = false;  // a finger has been down since the room was loaded
     double lastSave_ = -1e9;
     std::string lastText_;  // the room's text as last written, or as it was put back
     // What the dump tells of this room's load and saves.

@@ -17,6 +17,7 @@
 #include "game/shell/setting_popup.hpp"
 #include "game/shell/shell_dump.hpp"
 #include "game/shell/splash_controller.hpp"
+#include "game/shell/tidy_up.hpp"
 
 #include "runtime/data/codecs.hpp"
 
@@ -35,6 +36,7 @@ void RegisterShellComponents() {
     r.Add<SafeAreaDetection>();
     r.Add<SafeAreaPanel>();
     r.Add<SettingPopup>();
+    r.Add<TidyUp>();
     r.Add<BgSoundController>();
     r.Add<AdsConsent>();
     r.Add<ConcentAndPolicy>();
