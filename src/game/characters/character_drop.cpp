@@ -1,5 +1,6 @@
 #include "game/characters/character_manager.hpp"
 
+#include <array>
 #include <vector>
 
 #include "game/interaction/placing_object_data.hpp"
@@ -29,17 +30,34 @@ const rt::Vec2 kDown{0, -3};
 
 }  // namespace
 
+namespace {
+
+/// Every placing area on `n` and its active descendants, without building a list: each snap of a
+/// character runs this.
+template <class F>
+void ForEachActiveArea(rt::Node& n, F&& f) {
+    if (!n.ActiveSelf()) return;
+    for (size_t i = 0; i < n.ComponentCount(); ++i)
+        if (auto* area = dynamic_cast<PlacingObjectData*>(n.ComponentAt(i));
+            area && !area->IsBeingDestroyed())
+            f(*area);
+    for (size_t i = 0; i < n.ChildCount(); ++i) ForEachActiveArea(*n.Child(i), f);
+}
+
+}  // namespace
+
 void CharacterManager::DisableInnerAreas() {
-    for (PlacingObjectData* area : GetNode().GetComponentsInChildren<PlacingObjectData>(false))
-        if (rt::Collider* c = area->myCollider2D.Get()) c->SetEnabled(false);
+    ForEachActiveArea(GetNode(), [](PlacingObjectData& area) {
+        if (rt::Collider* c = area.myCollider2D.Get()) c->SetEnabled(false);
+    });
 }
 
 void CharacterManager::LetGoOfHandItems() {
     // Collected first: each item leaves its hand and starts a drop of its own, which holds the drag
-    // lock until that item has settled too.
-    std::vector<rt::Handle<Interactable>> items;
-    for (int hand = 0; hand < static_cast<int>(arrayOfHands.size()); ++hand)
-        if (Interactable* item = HeldItem(hand)) items.emplace_back(item);
+    // lock until that item has settled too. A character has two hands, left and right.
+    std::array<rt::Handle<Interactable>, 2> items;
+    for (int hand = 0; hand < static_cast<int>(items.size()); ++hand)
+        if (Interactable* item = HeldItem(hand)) items[static_cast<size_t>(hand)] = item;
     for (auto& h : items) {
         Interactable* item = h.Get();
         if (!item) continue;
@@ -65,17 +83,19 @@ void CharacterManager::SnapCharacter(PlacingObjectData& area, int pointIndex) {
     DisableInnerAreas();
     if (area.ResetHandItemsOnPlace) LetGoOfHandItems();
 
+    // The seat is kept on the character, so the move's completion captures only the character and
+    // is stored without a heap allocation.
+    seatArea_ = &area;
+    seatPoint_ = &point;
     rt::Handle<CharacterManager> self(this);
-    rt::Handle<PlacingObjectData> a(&area);
-    rt::Handle<rt::Node> p(&point);
-    rt::Tween::Move(node, point.Position(), kSnapSeconds).OnComplete([self, a, p] {
+    rt::Tween::Move(node, point.Position(), kSnapSeconds).OnComplete([self] {
         CharacterManager* me = self.Get();
         if (!me) return;
-        PlacingObjectData* placed = a.Get();
+        PlacingObjectData* placed = me->seatArea_.Get();
         if (placed && placed->SetMeAfterPlacing)
             me->ChangeMySortingOrderAccordingToPlace(placed->getSortingOrderToPlace(), "Default");
         me->ReleaseDragLock();
-        if (placed) placed->PlayObjectPlacedEvent(p.Get());
+        if (placed) placed->PlayObjectPlacedEvent(me->seatPoint_.Get());
     });
     if (area.clipToPlay) {
         if (rt::Animator* animator = OwnAnimator()) animator->Play(area.clipToPlay->name);
@@ -120,7 +140,7 @@ void CharacterManager::InteractedWith() {
     const rt::Vec3 here = node.Position();
 
     // Phase 1: what lies at the drop point.
-    std::vector<rt::Collider*> hits;
+    std::vector<rt::Collider*>& hits = DropHits();
     physics.OverlapCircle(here.xy(), kDropRadius, hits);
     rt::Handle<rt::Node> ground;
     for (rt::Collider* c : hits) {
@@ -155,7 +175,7 @@ void CharacterManager::InteractedWith() {
     }
 
     // Phase 3: what lies below the drop point.
-    std::vector<rt::RayHit> below;
+    std::vector<rt::RayHit>& below = DropRays();
     physics.Raycast(here.xy(), kDown, below);  // unlimited, the layers queries see by default
     ground.Reset();
     for (const rt::RayHit& hit : below) {
@@ -195,7 +215,7 @@ void CharacterManager::DetectNearestGroundForCharacter(bool onGround) {
     rt::Node& node = GetNode();
     auto& physics = rt::PhysicsWorld::Of(GetWorld());
     if (onGround) {
-        std::vector<rt::Collider*> hits;
+        std::vector<rt::Collider*>& hits = DropHits();
         physics.OverlapCircle(node.Position().xy(), kGroundRadius, hits);
         for (rt::Collider* c : hits) {
             if (!c->GetNode().CompareTag("Ground")) continue;

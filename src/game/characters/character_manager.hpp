@@ -108,6 +108,9 @@ class CharacterManager : public Interactable {
     void ChangeHandSorting(int hand, int orderNumber);
     static void ShowOnly(std::vector<rt::Handle<rt::Node>>& items, int index, const char* what,
                          const rt::Component& who);
+    // The seat a snap is moving the character onto, for the move's completion.
+    rt::Handle<PlacingObjectData> seatArea_;
+    rt::Handle<rt::Node> seatPoint_;
 };
 
 }  // namespace game

@@ -189,6 +189,11 @@ class Interactable : public rt::Behaviour {
     rt::Node* NearestGroundBelow();
     /// Come to rest on a floor line: the object's own placed sound.
     void Landed();
+    /// The lists a drop's queries fill, kept on the object so a drop allocates nothing once they have
+    /// grown. A drop that calls out to another drop of the same object (a reset dropping it anew) is
+    /// done with them by then.
+    std::vector<rt::Collider*>& DropHits() { return dropHits_; }
+    std::vector<rt::RayHit>& DropRays() { return dropRays_; }
 
   private:
     /// Where the drop resolution found the area it snaps into.
@@ -208,7 +213,7 @@ class Interactable : public rt::Behaviour {
     rt::Handle<rt::Node> snapPoint_;
     std::vector<rt::Collider*> dropHits_;
     std::vector<rt::RayHit> dropRays_;
-    LockHold dragHold_;       // this object's hold on the drag lock
+    LockHold dragHold_;  // this object's hold on the drag lock
 
     // World sorting's working memory, kept between runs so a sort allocates nothing once warm: marks by
     // object slot say which nodes a run has already taken or turned away (no set to build, and the
