@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/core/game_manager.hpp"
+#include "game/core/item_mover.hpp"
 #include "game/garden/water_can.hpp"
 #include "game/interaction/interactable.hpp"
 #include "game/interaction/sound_manager.hpp"
@@ -45,7 +46,12 @@ bool WaterCanFill::PressedOnTap() const {
     if (!cam || !box) return false;
     const rt::Vec2 screen = input.MousePosition();
     const rt::Vec3 w = cam->ScreenToWorld({screen.x, screen.y, 0});
-    return box->Bounds().ContainsXY({w.x, w.y, 0});
+    if (!box->Bounds().ContainsXY({w.x, w.y, 0})) return false;
+    // A press that lifts a thing is the thing's: a person standing in front of the tap is carried
+    // off without turning the water on or off. (Whether the drag controller has taken it yet this
+    // frame or is about to, it is in the finger or under it.)
+    ItemMover* mover = ItemMover::instance->Get();
+    return !(mover && (ItemMover::selectedItem->Get() || mover->DraggableAt({screen.x, screen.y, 0})));
 }
 
 void WaterCanFill::StopOwnLoop() {

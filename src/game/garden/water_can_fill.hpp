@@ -8,7 +8,8 @@
 //
 // The tap reads the pointer itself (the first mouse button, which the first touch drives), but not
 // while the settings popup or another UI layer holds the touch: a press that belongs to the UI never
-// turns the water on behind it. Closing the tap stops the loop only when the loop is its water: a loop
+// turns the water on behind it. Nor does a press that lifts a thing (a person standing in front of
+// the tap): the finger carries the thing off and the water stays as it is. Closing the tap stops the loop only when the loop is its water: a loop
 // another object started meanwhile plays on.
 //
 // Whom it talks to: the can's WaterCan (IsFilling), the SoundManager, the tap's Animator.

@@ -434,6 +434,28 @@ INSTANTIATE_TEST_SUITE_P(Ways, CanGoesAway,
 // ---------------------------------------------------------------------------------------------------
 // The tap and the rest of the game: UI in front of it, the one loop source, the puddle's size.
 
+// A press that lifts a thing is the thing's: a person standing in front of the tap is carried off
+// and the water stays as it is; once nobody stands there, the tap answers again.
+TEST_F(WateringTest, APressThatLiftsAPersonInFrontOfTheTapLeavesTheWaterAlone) {
+    GardenBed g;
+    Interactable* person = g.room.MakeItem("Person", g.tapNode->Position(), 1.0f, 1.0f, 10, g.room.room);
+    g.room.Frame();
+    const rt::Vec2 tap = g.room.Screen(g.tapNode->Position());
+    g.room.Press(g.tapNode->Position());
+    g.room.Frame();
+    EXPECT_EQ(ItemMover::selectedItem->Get(), &person->GetNode()) << "the person is in the finger";
+    g.room.Release();
+    g.Rest();
+    EXPECT_FALSE(g.tap->isTurned);
+    EXPECT_EQ(g.room.Plays("tap_click.wav"), 0);
+    EXPECT_FALSE(Sounding(g, "water_running.wav"));
+
+    person->GetNode().SetActive(false);
+    g.room.Frame();
+    g.room.TapScreen(tap);
+    EXPECT_TRUE(g.tap->isTurned) << "with nobody in front the tap answers";
+}
+
 enum class UiHolds { SettingsOpen, ButtonOverTheTap };
 struct UiCase {
     const char* name;
