@@ -153,5 +153,17 @@ TEST_F(CellGateTest, AGateSwitchedOffMidSlideEndsWhereItWasGoingAndGivesBackItsL
     EXPECT_TRUE(handler->working) << "it answers presses again";
 }
 
+TEST_F(CellGateTest, AGateDestroyedMidSlideGivesBackItsLocks) {
+    Build();
+    R().Seconds(0.55);
+    R().Press(kClosedGate);
+    R().Seconds(0.1);
+    R().world.Destroy(&handler->GetNode());
+    R().Seconds(0.6);  // past the end the slide was heading for
+    EXPECT_FALSE(*ItemMover::stop);
+    EXPECT_FALSE(*CameraController::stop);
+    R().Release();
+}
+
 }  // namespace
 }  // namespace game::test

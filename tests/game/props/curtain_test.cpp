@@ -147,5 +147,16 @@ TEST_F(CurtainTest, ACurtainSwitchedOffWhileOpeningGivesBackItsLocksAndEndsOpen)
     EXPECT_TRUE(pot->isAllowToDrag) << "an open curtain hides nothing locked";
 }
 
+TEST_F(CurtainTest, ACurtainDestroyedUnderTheFingerGivesBackItsLocks) {
+    Build();
+    R().Press(kDrapeClosed);
+    ASSERT_TRUE(*ItemMover::stop);
+    R().world.Destroy(&curtain->GetNode());
+    R().Seconds(0.2);  // past the unlock the opening had asked for
+    EXPECT_FALSE(*ItemMover::stop);
+    EXPECT_FALSE(*CameraController::stop);
+    R().Release();
+}
+
 }  // namespace
 }  // namespace game::test

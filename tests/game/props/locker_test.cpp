@@ -375,5 +375,16 @@ TEST_F(LockerTest, AFridgeThatHidesItsShelfFreesWhatIsNestedOnItEveryTimeItOpens
     }
 }
 
+TEST_F(LockerTest, ALockerDestroyedUnderTheFingerGivesBackTheLocksItsPressTook) {
+    Build([this](Playroom&) { cupboard.locker->isWorkingIndependently = false; });
+    R().Press(Fridge::kClosedDoor);
+    ASSERT_TRUE(*ItemMover::stop);
+    R().world.Destroy(&fridge.locker->GetNode());
+    R().Seconds(0.2);  // past the unlock the opening had asked for
+    EXPECT_FALSE(*ItemMover::stop);
+    EXPECT_FALSE(*CameraController::stop);
+    R().Release();
+}
+
 }  // namespace
 }  // namespace game::test
