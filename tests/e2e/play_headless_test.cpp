@@ -211,11 +211,14 @@ TEST(PlayCommandLine, HelpListsEverySwitch) {
         EXPECT_NE(r.out.find(s), std::string::npos) << s;
 }
 
-// The game's chatter (the ads network's package line and its event lines) goes to the log at debug
-// level: a normal run prints none of it, --log debug all of it.
+// The game's chatter goes to the log at debug level: a normal run prints none of it, --log debug all
+// of it. On the menu, the ads network's package line and its event lines; in the living room, the
+// characters' lines as they take their seats on the sofa and when one is put down on the floor.
 struct LogRun {
     const char* name;
+    const char* scene;  // empty: the menu, as the game starts
     const char* level;  // empty: no --log
+    std::vector<std::string> lines;
     bool debugShown;
 };
 void PrintTo(const LogRun& c, std::ostream* os) {
@@ -225,22 +228,34 @@ class PlayLog : public ::testing::TestWithParam<LogRun> {};
 
 TEST_P(PlayLog, DebugLinesShowOnlyWhenAskedFor) {
     const LogRun& c = GetParam();
-    const std::string prefs =
-        ::testing::TempDir() + "play_log_" + c.name + "_" + std::to_string(::getpid()) + ".txt";
+    const std::string base = ::testing::TempDir() + "play_log_" + c.name + "_" + std::to_string(::getpid());
+    const std::string prefs = base + ".txt", input = base + ".input";
     // A family that has been here before: the menu starts the ads network at once, which loads its ads
     // within 80 frames, each step a line.
     std::ofstream(prefs) << "playhouse-prefs 1 keys=3\nConsentSet=1\nIsFirstTime=1\nPolicyOff=100\n";
-    const std::string args = std::string("--headless --frames 80 --prefs '") + prefs + "'" +
-                             (*c.level ? std::string(" --log ") + c.level : std::string());
+    // In the living room, once the entry curtain is up: Leo, on the sofa's right seat, is carried to
+    // the floor in front of the table and let go there.
+    std::ofstream(input) << "2.0 down 0.331 0.5\n2.1 move 0.45 0.6\n2.2 move 0.6 0.7\n2.3 up 0.6 0.7\n";
+    std::string args = std::string("--headless --frames ") + (*c.scene ? "200 --fresh --scene " : "80") +
+                       c.scene + " --prefs '" + prefs + "'" +
+                       (*c.level ? std::string(" --log ") + c.level : std::string());
+    if (*c.scene) args += " --input '" + input + "'";
     const PlayRun r = Play(args);
     std::remove(prefs.c_str());
+    std::remove(input.c_str());
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err.find("Package Name IS :") != std::string::npos, c.debugShown) << r.err;
-    EXPECT_EQ(r.err.find("HandleAdLoaded event received") != std::string::npos, c.debugShown) << r.err;
+    for (const std::string& line : c.lines)
+        EXPECT_EQ(r.err.find(line) != std::string::npos, c.debugShown) << line << " in\n" << r.err;
 }
 
+const std::vector<std::string> kMenuChatter{"Package Name IS :", "HandleAdLoaded event received"};
+const std::vector<std::string> kRoomChatter{"Character Sit", "detectedGround"};
+
 INSTANTIATE_TEST_SUITE_P(Levels, PlayLog,
-                         ::testing::Values(LogRun{"Default", "", false}, LogRun{"Debug", "debug", true}),
+                         ::testing::Values(LogRun{"Menu", "", "", kMenuChatter, false},
+                                           LogRun{"MenuDebug", "", "debug", kMenuChatter, true},
+                                           LogRun{"LivingRoom", "LivingRoom", "", kRoomChatter, false},
+                                           LogRun{"LivingRoomDebug", "LivingRoom", "debug", kRoomChatter, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayCommandLine, AnUnknownLogLevelSaysWhichAreKnown) {

@@ -165,7 +165,7 @@ void CharacterManager::InteractedWith() {
 
     // Phase 2: standing on a floor line right where it was let go.
     if (rt::Node* g = ground.Get()) {
-        rt::Log::Info("OnGround");
+        rt::Log::Debug("OnGround");
         node.SetParent(g->Parent());
         ChangeMySortingOrderAccordingToWorld();
         EnableInnerAreas();
@@ -183,7 +183,7 @@ void CharacterManager::InteractedWith() {
         auto* area = c->GetNode().GetComponent<PlacingObjectData>();
         if (!area) {
             if (c->GetNode().CompareTag("Ground")) {
-                rt::Log::Info("detectedGround " + c->GetNode().Name());
+                rt::Log::Debug("detectedGround " + c->GetNode().Name());
                 ground = &c->GetNode();
             }
             continue;

@@ -56,7 +56,7 @@ void CharacterManager::OnEnable() {
     // Before any pose was recorded there is nothing to take up again.
     if (MyClipOnDisable.empty()) return;
     if (rt::Animator* animator = OwnAnimator()) animator->Play(MyClipOnDisable);
-    rt::Log::Info("Character " + MyClipOnDisable);
+    rt::Log::Debug("Character " + MyClipOnDisable);
 }
 
 void CharacterManager::Start() {
@@ -145,7 +145,7 @@ Interactable* CharacterManager::HeldItem(int hand) const {
 }
 
 void CharacterManager::ResetMyCharacter() {
-    rt::Log::Info("Resetting the Character Position.");
+    rt::Log::Debug("Resetting the Character Position.");
     rt::Node& node = GetNode();
     node.SetRotation(originalRotation);
     CharacterBarController* bar = Bar();

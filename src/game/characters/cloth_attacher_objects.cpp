@@ -109,7 +109,7 @@ bool ClothAttacherObjects::Exchange(CharacterManager& character) {
     // A character with no known garment, or an item whose garment the character does not have, would
     // end up wearing nothing or the item naming nothing: no swap, the item goes on past them.
     if (worn < 0 || worn >= count || currentIndexHolding < 0 || currentIndexHolding >= count) return false;
-    rt::Log::Info("Changing Clothes");
+    rt::Log::Debug("Changing Clothes");
     std::swap(worn, currentIndexHolding);
     if (dress)
         character.ChangeMyDressTo(worn);
@@ -218,7 +218,7 @@ void ClothAttacherObjects::InteractedWith() {
         if (auto* area = other.GetComponent<PlacingObjectData>()) {
             for (size_t j = 0; j < arrayOfAreasToCollideWith.size(); ++j) {
                 if (arrayOfAreasToCollideWith[j].Get() != c) continue;
-                rt::Log::Info("Object is dragged inside an area");
+                rt::Log::Debug("Object is dragged inside an area");
                 if (area->arrayOfPoints.empty()) {
                     IntoOpenArea(*area, nullptr);
                     return;
@@ -231,7 +231,7 @@ void ClothAttacherObjects::InteractedWith() {
             continue;
         }
         if (other.CompareTag("Ground")) {
-            rt::Log::Info("Ground Detected");
+            rt::Log::Debug("Ground Detected");
             Fold();
             HideFirstChild();
             ChangeMySortingOrderAccordingToWorld();
@@ -243,14 +243,14 @@ void ClothAttacherObjects::InteractedWith() {
 
     std::vector<rt::RayHit> below;
     physics.Raycast(here.xy(), kDown, below);
-    rt::Log::Info("Raycast " + std::to_string(below.size()));
+    rt::Log::Debug("Raycast " + std::to_string(below.size()));
     for (const rt::RayHit& hit : below) {
         rt::Collider* c = hit.collider;
-        rt::Log::Info("Overlap " + c->Describe());
+        rt::Log::Debug("Overlap " + c->Describe());
         if (auto* area = c->GetNode().GetComponent<PlacingObjectData>()) {
             for (size_t j = 0; j < arrayOfAreasToCollideWith.size(); ++j) {
                 if (arrayOfAreasToCollideWith[j].Get() != c) continue;
-                rt::Log::Info("We raycasted and get an area with points or nor..");
+                rt::Log::Debug("We raycasted and get an area with points or nor..");
                 if (area->arrayOfPoints.empty()) {
                     IntoOpenArea(*area, &c->GetNode());
                     return;
@@ -307,7 +307,7 @@ void ClothAttacherObjects::DetectNearestGround(bool onGround) {
 }
 
 void ClothAttacherObjects::GoToGround() {
-    rt::Log::Info("ground");
+    rt::Log::Debug("ground");
     rt::Node& node = GetNode();
     const rt::Vec3 here = node.Position();
     rt::Node* nearest = nullptr;

@@ -16,7 +16,7 @@ void partiswitch::Update() {
         if (!effect->ActiveInHierarchy()) {
             effect->SetActive(true);
             t = false;
-            rt::Log::Info("11");
+            rt::Log::Debug("11");
         }
     } else if (!t && effect->ActiveInHierarchy()) {
         effect->SetActive(false);

@@ -153,7 +153,7 @@ void SwitcherObject::Toggle(bool byTap) {
     }
     auto animateKnob = [&](const char* line, const char* state) {
         if (!byTap || !isBathRoom) return;
-        rt::Log::Info(line);
+        rt::Log::Debug(line);
         if (rt::Node* knob = switchBtn.Get())
             if (auto* animator = knob->GetComponent<rt::Animator>()) animator->Play(state);
     };
