@@ -435,6 +435,60 @@ TEST_P(TidyUpRoom, YesPutsTheRoomBackAsItStartsAndNoLeavesIt) {
 INSTANTIATE_TEST_SUITE_P(Answers, TidyUpRoom, ::testing::Values(true, false),
                          [](const auto& info) { return std::string(info.param ? "Yes" : "No"); });
 
+// ---- Saves that cannot be used.
+
+// A save spoilt on disk (cut short by a disk that filled up, written by a newer game, not a save at
+// all) is kept aside whole as <file>.damaged with one warning naming it, and the room starts as its
+// scene lays it out; the next save is the room's own again.
+struct Spoilt {
+    const char* name;
+    std::string (*spoil)(const std::string& save);
+};
+void PrintTo(const Spoilt& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DamagedSave : public ::testing::TestWithParam<Spoilt> {};
+
+TEST_P(DamagedSave, IsKeptAsideWithOneWarningAndTheRoomStartsFresh) {
+    Player p;
+    Finger f{Screen{}};
+    p.Play("LivingRoom", ArrangeLivingRoom(f), FramesFor(f.Time()), true);
+    const std::string spoilt = GetParam().spoil(playhouse_test::ReadFile(p.Save("LivingRoom")));
+    std::ofstream(p.Save("LivingRoom"), std::ios::binary | std::ios::trunc) << spoilt;
+    Player nobody;
+    const Strings fresh = Arrangement(nobody.Play("LivingRoom", "", FramesFor(kStart, 0.5), true));
+
+    Finger duck{Screen{}};
+    duck.Drag(-3.2f, -3.5f, -4.4f, -0.4f).Wait(0.8);  // a child plays on in the fresh room
+    const RoomRun r = p.Play("LivingRoom", "", FramesFor(kStart, 0.5), false);
+    EXPECT_EQ(r.dump["Saves"]["found"], "damaged");
+    const Strings complaints = Complaints(r);
+    ASSERT_EQ(complaints.size(), 1u) << ::testing::PrintToString(complaints);
+    EXPECT_NE(complaints[0].find(p.Save("LivingRoom") + ".damaged"), std::string::npos) << complaints[0];
+    EXPECT_EQ(Arrangement(r), fresh);
+    EXPECT_EQ(playhouse_test::ReadFile(p.Save("LivingRoom") + ".damaged"), spoilt) << "kept aside whole";
+
+    const RoomRun played = p.Play("LivingRoom", duck.Text(), FramesFor(duck.Time()), false);
+    EXPECT_EQ(played.dump["Saves"]["found"], "nothing");
+    EXPECT_EQ(Complaints(played), Strings{});
+    const RoomRun again = p.Play("LivingRoom", "", FramesFor(kStart, 0.5), false);
+    EXPECT_EQ(again.dump["Saves"]["found"], "saved");
+    EXPECT_EQ(Arrangement(again), Arrangement(played));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, DamagedSave,
+    ::testing::Values(Spoilt{"CutShort", [](const std::string& s) { return s.substr(0, s.size() / 2); }},
+                      Spoilt{"NotASave", [](const std::string&) { return std::string("\x01\x02 not a room"); }},
+                      Spoilt{"FromANewerGame",
+                             [](const std::string& s) {
+                                 Json doc = Json::parse(s);
+                                 doc["version"] = 99;
+                                 return doc.dump();
+                             }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- A room changed by an update.
 
 /// The children of the object at `path` ("Room/Floor") in a scene file's objects, or null.

@@ -164,6 +164,7 @@ RoomArrangement::Result RoomArrangement::Apply(const rt::Json& doc, const std::s
         found.push_back(f);
     }
 
+    const CaptureContext now(keys, drawnAtLoad_);
     for (int phase = 0; phase < static_cast<int>(SavePhase::Count); ++phase) {
         for (const Found& f : found) {
             if (!f.node) continue;
@@ -175,9 +176,13 @@ RoomArrangement::Result RoomArrangement::Apply(const rt::Json& doc, const std::s
                 continue;
             }
             if (!f.component || !f.saver || static_cast<int>(f.saver->Phase()) != phase) continue;
+            // A thing already as the save has it (most of a room stays where its scene puts it) is
+            // left alone: putting a door or a dress back costs what opening or changing it does.
+            const rt::Json& state = (*f.thing)["state"];
+            if (f.saver->Capture(*f.component, now) == state) continue;
             const std::string& path = (*f.thing)["path"].get_ref<const std::string&>();
             ctx.Reading((*f.thing)["kind"].get_ref<const std::string&>(), path);
-            f.saver->Restore(f.component, (*f.thing)["state"], ctx);
+            f.saver->Restore(f.component, state, ctx);
             ++result.restored;
         }
         if (phase == static_cast<int>(SavePhase::Places)) ctx.FinishPlaces();

@@ -56,7 +56,7 @@ class RoomArrangement {
         std::string fault;
         /// What the document names that the room no longer has.
         std::vector<std::string> missing;
-        /// States put back.
+        /// States put back (a thing already in its saved state is not counted).
         int restored = 0;
     };
     /// Puts the room in the document's arrangement (see the class comment).

@@ -1,6 +1,7 @@
 #include "game/saves/savers.hpp"
 
 #include <cstring>
+#include <unordered_map>
 
 namespace game {
 
@@ -14,9 +15,16 @@ std::vector<Registered>& Table() {
     static std::vector<Registered> table;
     return table;
 }
+// Which saver keeps each kind, found once per kind: a room's load asks for every component it has,
+// and the search through the kinds each derives from would cost a cast per registered kind each time.
+std::unordered_map<std::string, const ComponentSaver*>& Found() {
+    static std::unordered_map<std::string, const ComponentSaver*> found;
+    return found;
+}
 }  // namespace
 
 void Savers::AddKind(std::string kind, Accepts accepts, std::unique_ptr<ComponentSaver> saver) {
+    Found().clear();
     for (Registered& r : Table())
         if (r.kind == kind) {
             r.accepts = accepts;
@@ -27,6 +35,7 @@ void Savers::AddKind(std::string kind, Accepts accepts, std::unique_ptr<Componen
 }
 
 void Savers::Remove(const std::string& kind) {
+    Found().clear();
     auto& t = Table();
     for (auto it = t.begin(); it != t.end(); ++it)
         if (it->kind == kind) {
@@ -36,6 +45,15 @@ void Savers::Remove(const std::string& kind) {
 }
 
 const ComponentSaver* Savers::For(const rt::Component& c) {
+    const char* kind = c.KindName();
+    auto& found = Found();
+    if (auto it = found.find(kind); it != found.end()) return it->second;
+    const ComponentSaver* saver = Search(c);
+    found.emplace(kind, saver);
+    return saver;
+}
+
+const ComponentSaver* Savers::Search(const rt::Component& c) {
     const char* kind = c.KindName();
     for (const Registered& r : Table())
         if (std::strcmp(r.kind.c_str(), kind) == 0) return r.saver.get();

@@ -35,6 +35,7 @@ class Savers {
 
   private:
     using Accepts = bool (*)(const rt::Component&);
+    static const ComponentSaver* Search(const rt::Component& c);
     static void AddKind(std::string kind, Accepts accepts, std::unique_ptr<ComponentSaver> saver);
 };
 
