@@ -245,18 +245,47 @@ TEST(Workshop, TheStairsMendedStayMendedAndAnotherStageCanFollow) {
     EXPECT_TRUE(LogHas(r, "completed"));
 }
 
-// Nothing a child drags or drops onto lies under the settings button, at every screen shape and
-// wherever the camera rests: the room's left edge, its start and its right edge.
+// Dad and Mia wait in the character bar, Leo stands under the window clear of the bench and the
+// tools. Mia carried out of the bar stands on the floor where she is let go; the button shuts the bar
+// again with Dad in it, shrunk to the closed bar's size, and the camera back at the room's height.
+TEST(Workshop, MiaFromTheBarStandsOnTheFloorAndTheBarShutsAgain) {
+    Finger f{Screen{}};
+    OpenBar(f);
+    FromBar(f, 3, -1.0f, -3.6f);
+    f.TapAt(kButtonX, kButtonY).Wait(1.0).CameraHeight(0);
+    const RoomRun r = PlayScene("Workshop", f.Text(), FramesFor(f.Time()));
+    const Json& mia = Character(r, "Mia");
+    EXPECT_EQ(mia["parent"], "Room/Floor/FrontLine");
+    EXPECT_EQ(mia["isInCharacterBar"], false);
+    EXPECT_EQ(mia["animationState"], "Stand");
+    EXPECT_NEAR(mia["position"][0].get<float>(), -1.0f, 1e-3f);
+    EXPECT_NEAR(mia["position"][1].get<float>(), -4.3f, 1e-3f) << "fallen onto the front floor line";
+    const Json& dad = Character(r, "Dad");
+    EXPECT_EQ(dad["isInCharacterBar"], true);
+    EXPECT_NEAR(dad["scale"][0].get<float>(), 0.1f, 1e-3f);
+    const Json& leo = Character(r, "Leo");
+    EXPECT_NEAR(leo["position"][0].get<float>(), -8.3f, 1e-3f);
+    EXPECT_EQ(r.dump["Characters"]["bar"]["active"], false);
+    EXPECT_NEAR(r.CameraY(), 0.0f, 1e-3f);
+    EXPECT_EQ(r.Plays("button_click.wav"), 2) << "opened and shut by the button";
+    ExpectLocksFree(r);
+}
+
+// Nothing a child drags or drops onto lies under the settings button or the bar's button, at every
+// screen shape and wherever the camera rests: the room's left edge, its start and its right edge.
 class WorkshopUi : public ::testing::TestWithParam<UiCase> {};
 
-TEST_P(WorkshopUi, NoTargetLiesUnderTheSettingsButton) {
+TEST_P(WorkshopUi, NoTargetLiesUnderTheButtons) {
     const UiCase& c = GetParam();
     const std::string extra = c.safeArea.empty() ? "" : "--safe-area " + c.safeArea;
     const RoomRun r =
         PlayScene("Workshop", ToRestingSpot(c), FramesFor(kStart + 0.5, 0.5), c.screen, "", extra);
-    int checked = 0;
-    EXPECT_EQ(UnderTheSettingsButton(r, c.screen, checked), std::vector<std::string>{});
-    EXPECT_GE(checked, 6) << "the bench, the toolbox and the tools are looked at";
+    for (const char* button : {"SettingsButton", "CharacterButton"}) {
+        int checked = 0;
+        EXPECT_EQ(UnderTheButton(r, c.screen, button, checked), std::vector<std::string>{})
+            << "these lie under the " << button;
+        EXPECT_GE(checked, 9) << "the bench, the toolbox, the tools and the family are looked at";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WorkshopUi, ::testing::ValuesIn(RestingSpots()),

@@ -71,8 +71,12 @@ class Monkey {
     bool OnScreen(rt::Vec2 p) const { return p.x >= 4 && p.x <= 1276 && p.y >= 4 && p.y <= 716; }
     // The corners on the right hold the ways out of the room (the doors' next button, the settings
     // button and its panel of home, levels and rate): the monkey stays in the room, and opens the
-    // panel itself now and then.
-    static bool KeepOff(rt::Vec2 p) { return p.x > 1060 && (p.y < 220 || p.y > 460); }
+    // panel itself now and then. The top left corner holds the character bar's button: an open bar
+    // takes the camera down, the things to mend on the wall out of sight, and the bar is played by
+    // the rooms' own runs.
+    static bool KeepOff(rt::Vec2 p) {
+        return (p.x > 1060 && (p.y < 220 || p.y > 460)) || (p.x < 220 && p.y > 460);
+    }
     void Down(rt::Vec2 p) {
         r_.pointer = p;
         r_.input->InjectPointer(Action::Down, p);
@@ -142,7 +146,7 @@ class Monkey {
             rt::Vec2 at{rng_.Range(0.0f, 1280.0f), rng_.Range(0.0f, 720.0f)};
             rt::Vec3 goal;
             bool aimed = roll < 45 && PickTarget(at, &goal);
-            if (!aimed && KeepOff(at)) at.x -= 300;
+            if (!aimed && KeepOff(at)) at.x += at.x < 640 ? 300 : -300;
             if (roll >= 98) {
                 OpenAndShutTheSettings();
                 return;
