@@ -114,16 +114,58 @@ TEST(Bathroom, TheShowerCurtainAndTheBathTapAnswerATap) {
     EXPECT_TRUE(r.dump["Props"]["SwitcherObject"][0]["on"].get<bool>()) << r.dump["Props"]["SwitcherObject"];
 }
 
+// Mum and Granny wait in the character bar, the baby stands between the tiles and the basin.
+// Granny carried out of the bar stands on the floor where she is let go, clear of the bath; the
+// button shuts the bar again with Mum in it and the camera back at the room's height.
+TEST(Bathroom, GrannyFromTheBarStandsOnTheFloorAndTheBarShutsAgain) {
+    Finger f{Screen{}};
+    OpenBar(f);
+    FromBar(f, 3, 2.0f, -3.6f);
+    f.TapAt(kButtonX, kButtonY).Wait(1.0).CameraHeight(0);
+    const RoomRun r = PlayScene("Bathroom", f.Text(), FramesFor(f.Time()));
+    const Json& granny = Character(r, "Granny");
+    EXPECT_EQ(granny["parent"], "Room/Floor/FrontLine");
+    EXPECT_EQ(granny["isInCharacterBar"], false);
+    EXPECT_EQ(granny["animationState"], "Stand");
+    EXPECT_NEAR(granny["position"][0].get<float>(), 2.0f, 1e-3f);
+    EXPECT_NEAR(granny["position"][1].get<float>(), -4.3f, 1e-3f) << "fallen onto the front floor line";
+    const Json& mum = Character(r, "Mum");
+    EXPECT_EQ(mum["isInCharacterBar"], true);
+    EXPECT_NEAR(mum["scale"][0].get<float>(), 0.1f, 1e-3f);
+    EXPECT_EQ(r.dump["Characters"]["bar"]["active"], false);
+    EXPECT_NEAR(r.CameraY(), 0.0f, 1e-3f);
+    EXPECT_EQ(r.Plays("button_click.wav"), 2) << "opened and shut by the button";
+    ExpectLocksFree(r);
+}
+
+// While the glue close-up is up the baby standing beside it stays where she is: the stage owns the
+// finger that tries to carry her off.
+TEST(Bathroom, TheBabyStaysPutWhileTheCrackIsGlued) {
+    StageFinger f;
+    f.Tap(-2.3f, -1.2f).Wait(0.5);
+    f.Drag(6.7f, -4.3f + kGrip, 3.0f, -3.0f).Wait(0.8);
+    const RoomRun r = PlayStage("Bathroom", f, f.Time());
+    EXPECT_EQ(Running(r), "minigames2/1");
+    const Json& baby = Character(r, "Baby");
+    EXPECT_NEAR(baby["position"][0].get<float>(), 6.7f, 1e-3f);
+    EXPECT_NEAR(baby["position"][1].get<float>(), -4.3f, 1e-3f);
+}
+
 class BathroomUi : public ::testing::TestWithParam<UiCase> {};
 
-TEST_P(BathroomUi, NoTargetLiesUnderTheSettingsButton) {
+// Nothing a child drags or drops onto lies under the settings button or the bar's button, at every
+// screen shape and wherever the camera rests.
+TEST_P(BathroomUi, NoTargetLiesUnderTheButtons) {
     const UiCase& c = GetParam();
     const std::string extra = c.safeArea.empty() ? "" : "--safe-area " + c.safeArea;
     const RoomRun r =
         PlayScene("Bathroom", ToRestingSpot(c), FramesFor(kStart + 0.5, 0.5), c.screen, "", extra);
-    int checked = 0;
-    EXPECT_EQ(UnderTheSettingsButton(r, c.screen, checked), std::vector<std::string>{});
-    EXPECT_GE(checked, 9) << "the bath, the shelf, the basin, the rail and their things are looked at";
+    for (const char* button : {"SettingsButton", "CharacterButton"}) {
+        int checked = 0;
+        EXPECT_EQ(UnderTheButton(r, c.screen, button, checked), std::vector<std::string>{})
+            << "these lie under the " << button;
+        EXPECT_GE(checked, 12) << "the bath, the shelf, the basin, the rail, their things and the family";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, BathroomUi, ::testing::ValuesIn(RestingSpots()),
