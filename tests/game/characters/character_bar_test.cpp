@@ -163,6 +163,47 @@ TEST_F(NurseryTest, ABarNarrowerThanTheViewStaysCentred) {
     n.room.Release();
 }
 
+// What the bar takes for a scroll or for its move it gives back when it is switched off or goes away
+// first: the touch's release, or the camera's arrival, no longer reaches it then.
+enum class BarGone { SwitchedOffMidScroll, DestroyedMidScroll, DestroyedWhileOpening };
+
+class BarGoneTest : public NurseryTest, public ::testing::WithParamInterface<BarGone> {};
+
+TEST_P(BarGoneTest, TheCameraIsFreeAgain) {
+    Nursery n;
+    const bool opening = GetParam() == BarGone::DestroyedWhileOpening;
+    if (opening) {
+        n.room.TapScreen(n.barButtonPixel);  // 0.8 s on its way
+    } else {
+        n.TapBarButton();
+        n.room.Press(n.StandingPoint(2).Position() + rt::Vec3{0, 0.3f, 0});  // a scroll begins
+    }
+    ASSERT_TRUE(CameraController::cameraLock.IsHeld());
+    if (GetParam() == BarGone::SwitchedOffMidScroll)
+        n.bar->SetEnabled(false);
+    else
+        n.room.world.Destroy(&n.bar->GetNode());
+    n.room.Frame();
+    if (!opening) n.room.Release();
+    n.SettleAll();
+    EXPECT_FALSE(CameraController::cameraLock.IsHeld());
+    EXPECT_EQ(CameraController::cameraLock.Holders(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, BarGoneTest,
+                         ::testing::Values(BarGone::SwitchedOffMidScroll, BarGone::DestroyedMidScroll,
+                                           BarGone::DestroyedWhileOpening),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case BarGone::SwitchedOffMidScroll:
+                                     return "SwitchedOffMidScroll";
+                                 case BarGone::DestroyedMidScroll:
+                                     return "DestroyedMidScroll";
+                                 default:
+                                     return "DestroyedWhileOpening";
+                             }
+                         });
+
 TEST_F(NurseryTest, ScrollReleasedAfterTheFlagsChangedStillUnlocksTheCamera) {
     Nursery n;
     n.TapBarButton();
