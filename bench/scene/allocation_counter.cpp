@@ -7,9 +7,11 @@
 
 namespace {
 std::atomic<uint64_t> gAllocations{0};
+thread_local uint64_t tAllocations = 0;
 
 void* Allocate(std::size_t n, std::size_t align = 0) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    ++tAllocations;
     if (n == 0) n = 1;
     void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (n + align - 1) / align * align)
                                                 : std::malloc(n);
@@ -19,6 +21,7 @@ void* Allocate(std::size_t n, std::size_t align = 0) {
 }  // namespace
 
 uint64_t bench::AllocationCount() { return gAllocations.load(std::memory_order_relaxed); }
+uint64_t bench::ThreadAllocationCount() { return tAllocations; }
 
 void* operator new(std::size_t n) { return Allocate(n); }
 void* operator new[](std::size_t n) { return Allocate(n); }

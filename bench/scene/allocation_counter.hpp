@@ -6,4 +6,6 @@
 namespace bench {
 /// Every operator new (all forms) since the program started.
 uint64_t AllocationCount();
+/// Those made by the calling thread.
+uint64_t ThreadAllocationCount();
 }  // namespace bench

@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "game/game_registration.hpp"
+#include "runtime/audio/audio_service.hpp"
+#include "runtime/audio/recording_backend.hpp"
 #include "runtime/data/scene_manager.hpp"
 #include "runtime/input/input_service.hpp"
 #include "runtime/render/picture_rasteriser.hpp"
@@ -35,6 +38,7 @@ RoomFrame::RoomFrame(const std::string& scene, int width, int height, const std:
     rt::World& w = app_->GetWorld();
     if (!rt::SceneManager::Find(w)->LoadSceneNow(scene)) std::abort();
     renderer_ = w.FindService<rt::Renderer>();
+    if (auto* audio = w.FindService<rt::AudioService>()) recording_ = audio->Recording();
     drawn_.reserve(256);
     renderer_->RecordRectangles(&drawn_);
     for (int i = 0; i < 150; ++i) Frame();  // the entry curtain lifts at 1.5 s; every texture is made
@@ -77,6 +81,10 @@ void RoomFrame::PrepareBare() {
     }
 }
 
+size_t RoomFrame::SoundEventsRecorded() const {
+    return recording_ ? recording_->Events().size() : 0;
+}
+
 int RoomFrame::ResizedCopies() const {
     int n = 0;
     for (const Bare& b : bare_)
@@ -113,14 +121,29 @@ void RoomFrame::Touch(Uint32 type, float x, float y, float cameraX) const {
 }
 
 void TimeRoomFrame(benchmark::State& state, RoomFrame& room, const std::function<void()>& step) {
-    uint64_t allocations = 0, made = 0, resized = 0;
+    // Frames that ask for a picture at a size not on hand, or whose sounds the headless run writes down
+    // (started, stopped, turned up or down), are counted apart: the new size's bookkeeping and the log
+    // of sounds allocate by their nature, and only as often as such frames come. Every other frame is
+    // the steady case and must allocate nothing. Other threads' allocations (the raster workers drawing
+    // the new sizes) are counted apart too.
+    uint64_t steadyAllocations = 0, eventfulAllocations = 0, otherThreads = 0;
+    uint64_t steadyFrames = 0, eventfulFrames = 0, made = 0, resized = 0;
     TimeOursOverBare(
         state,
         [&] {
-            const uint64_t before = AllocationCount();
+            const uint64_t before = AllocationCount(), ownBefore = ThreadAllocationCount();
+            const size_t soundsBefore = room.SoundEventsRecorded();
             if (step) step();
             room.Frame();
-            allocations += AllocationCount() - before;
+            const uint64_t own = ThreadAllocationCount() - ownBefore;
+            otherThreads += AllocationCount() - before - own;
+            if (room.Stats().picturesAsked > 0 || room.SoundEventsRecorded() != soundsBefore) {
+                eventfulAllocations += own;
+                ++eventfulFrames;
+            } else {
+                steadyAllocations += own;
+                ++steadyFrames;
+            }
             made += room.Stats().texturesMade;
         },
         [&] {
@@ -129,7 +152,16 @@ void TimeRoomFrame(benchmark::State& state, RoomFrame& room, const std::function
         },
         [&] { room.BareFrame(); });
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+    auto per = [](uint64_t n, uint64_t of) {
+        return of ? static_cast<double>(n) / static_cast<double>(of) : 0.0;
+    };
+    // No steady frame at all says nothing about the steady case: shown as nan rather than as 0.
+    state.counters["allocs_per_frame"] =
+        steadyFrames ? per(steadyAllocations, steadyFrames) : std::numeric_limits<double>::quiet_NaN();
+    // How often a frame asked for a new size or sounded, and what each such frame allocated.
+    state.counters["eventful_frames_share"] = per(eventfulFrames, steadyFrames + eventfulFrames);
+    state.counters["allocs_per_eventful_frame"] = per(eventfulAllocations, eventfulFrames);
+    state.counters["worker_allocs_per_frame"] = static_cast<double>(otherThreads) / frames;
     // Pictures made at a new size, and copies SDL stretches (turned ones too). A frame that only moves
     // and turns what is on show keeps both at 0; particles that grow or shrink are stretched copies.
     state.counters["textures_made_per_frame"] = static_cast<double>(made) / frames;

@@ -20,6 +20,10 @@
 #include "runtime/app/app.hpp"
 #include "runtime/render/renderer.hpp"
 
+namespace rt {
+class RecordingBackend;
+}
+
 namespace bench {
 
 class RoomFrame {
@@ -44,6 +48,8 @@ class RoomFrame {
     void Touch(Uint32 type, float x, float y, float cameraX = 0) const;
 
     size_t CopyCount() const { return bare_.size(); }
+    /// Sounds started, stopped or changed so far, as the headless run writes them down.
+    size_t SoundEventsRecorded() const;
     const rt::RenderStats& Stats() const { return renderer_->Stats(); }
 
   private:
@@ -56,6 +62,7 @@ class RoomFrame {
     int width_, height_;
     std::unique_ptr<rt::App> app_;
     rt::Renderer* renderer_ = nullptr;
+    const rt::RecordingBackend* recording_ = nullptr;
     std::vector<rt::DrawnRectangle> drawn_;
     std::vector<Bare> bare_;
     std::map<std::tuple<const rt::Picture*, int, int>, SDL_Texture*> bareTextures_;
@@ -64,7 +71,8 @@ class RoomFrame {
 /// Ours and the bare loop of the same frame, interleaved so that clock and cache drift hit them alike;
 /// `ratio` is ours / bare. `step` runs before each of our frames (a finger's move), inside its time.
 /// Allocations are C++ heap allocations of our frames (SDL's own mallocs are not counted), read before
-/// the counters allocate.
+/// the counters allocate: allocs_per_frame is the frame thread's in frames that asked for no picture at
+/// a new size and touched no sound; those that did are counted apart, as are other threads'.
 void TimeRoomFrame(benchmark::State& state, RoomFrame& room, const std::function<void()>& step = {});
 
 /// A file of the benchmark's own in the temporary folder.

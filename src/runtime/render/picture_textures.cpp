@@ -231,6 +231,7 @@ PictureTextures::Entry& PictureTextures::Ask(const Picture& picture, int w, int 
     e.picture = job->picture;
     e.job = job;
     pending_.push_back(key);
+    ++counts_.asked;
     if (workers_) workers_->Submit(std::move(job), urgent);
     return e;
 }

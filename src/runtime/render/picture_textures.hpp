@@ -61,6 +61,7 @@ class PictureTextures {
         int made = 0;      // pictures turned into textures this frame
         int fromDisk = 0;  // of which read from the disk cache
         int waits = 0;     // times this frame waited for a picture
+        int asked = 0;     // pictures sent to the raster workers at a size not on hand
     };
 
     explicit PictureTextures(SDL_Renderer* sdl);

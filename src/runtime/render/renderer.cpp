@@ -98,6 +98,7 @@ void Renderer::DrawFrame() {
     addedPasses_.clear();
     if (frame_ % kSweepEveryFrames == 0) textures_.Sweep();
     stats_.texturesMade = textures_.FrameCounts().made;
+    stats_.picturesAsked = textures_.FrameCounts().asked;
 }
 
 void Renderer::DrawWorld() {

@@ -48,6 +48,7 @@ struct RenderStats {
     int copyCalls = 0;      // rectangles drawn as texture copies
     int exactCopies = 0;    // rectangles drawn at their texture's own size on whole pixels
     int texturesMade = 0;   // pictures turned into textures this frame
+    int picturesAsked = 0;  // pictures this frame asked to be drawn at a size not on hand
 };
 
 /// One textured rectangle as the Renderer sent it to SDL, for benchmarks that draw the same frame

@@ -26,7 +26,8 @@ TEST(TextureSizes, AreTheDrawnSizeToTheNearestPixelCappedKeepingTheAspect) {
 
 // A drawable keeps its texture while the drawn size stays within a pixel of it. A size a pixel or
 // more away is made once it is asked for on two frames running; the frame it changes, and every frame
-// while it keeps changing (a tween), the texture on show is drawn stretched instead.
+// while it keeps changing (a tween), the texture on show is drawn stretched instead. Only the frames
+// that send a size to be made count it as asked (the frame benchmarks tell those frames apart).
 TEST_F(RenderTest, ATextureIsKeptWhileTheDrawnSizeStaysWithinAPixel) {
     Renderer& r = UseCanvas(64, 64);
     auto p = FlatPicture("flat", "#ff0000", 100, 50);
@@ -35,9 +36,11 @@ TEST_F(RenderTest, ATextureIsKeptWhileTheDrawnSizeStaysWithinAPixel) {
         float drawnWidth;
         int textureWidth;
         size_t made;  // textures made so far
-    } frames[] = {{96.0f, 96, 1}, {96.9f, 96, 1},  {95.2f, 96, 1},  {97.0f, 96, 1},
-                  {97.0f, 97, 2}, {96.2f, 97, 2},  {99.0f, 97, 2},  {101.f, 97, 2},
-                  {103.f, 97, 2}, {103.f, 103, 3}, {96.0f, 103, 3}, {96.0f, 96, 3}};  // 96 is still cached
+        int asked;    // sizes sent to be made this frame
+    } frames[] = {{96.0f, 96, 1, 1},  {96.9f, 96, 1, 0},  {95.2f, 96, 1, 0},
+                  {97.0f, 96, 1, 0},  {97.0f, 97, 2, 1},  {96.2f, 97, 2, 0},
+                  {99.0f, 97, 2, 0},  {101.f, 97, 2, 0},  {103.f, 97, 2, 0},
+                  {103.f, 103, 3, 1}, {96.0f, 103, 3, 0}, {96.0f, 96, 3, 0}};  // 96 is still cached
     uint64_t frame = 1;
     for (const auto& f : frames) {
         r.Textures().BeginFrame(++frame);
@@ -45,6 +48,7 @@ TEST_F(RenderTest, ATextureIsKeptWhileTheDrawnSizeStaysWithinAPixel) {
         ASSERT_TRUE(t) << f.drawnWidth;
         EXPECT_EQ(t.width, f.textureWidth) << "frame " << frame << " at " << f.drawnWidth;
         EXPECT_EQ(r.TextureCount(), f.made) << "frame " << frame << " at " << f.drawnWidth;
+        EXPECT_EQ(r.Textures().FrameCounts().asked, f.asked) << "frame " << frame << " at " << f.drawnWidth;
     }
 }
 
