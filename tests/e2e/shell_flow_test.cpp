@@ -574,16 +574,28 @@ TEST_P(ShellShapes, EveryScreenIsClean) {
     ASSERT_EQ(loading.Scene(), "Loading");
     EXPECT_TRUE(Fills(loading, "Background")) << "the loading screen's backdrop leaves bare sides";
 
-    // The selection's settings panel, opened with a tap on the button: the board whole, its close
-    // button on it.
+    // The selection's settings panel, opened with a tap on the button: the board whole, every button
+    // of it on it and none over another.
     fs::remove(prefs);
     Returning();
     PlayRun panel = Play(TapOn(0.5, Ui(selection, gear), w, h), 60, Size() + " --scene LevelSelection");
     ASSERT_TRUE(panel.Shown("SettingsCanvas/SettingsPanel"));
-    const Box board = Ui(panel, "SettingsCanvas/SettingsPanel/Board"),
-              close = Ui(panel, "SettingsCanvas/SettingsPanel/Board/Close");
+    const std::string boardPath = "SettingsCanvas/SettingsPanel/Board";
+    const Box board = Ui(panel, boardPath);
     EXPECT_TRUE(board.Within(w, h));
-    EXPECT_TRUE(close.x0 >= board.x0 && close.x1 <= board.x1 && close.y0 >= board.y0 && close.y1 <= board.y1);
+    std::vector<std::pair<std::string, Box>> buttons;
+    for (const Json& o : panel.dump["objects"]) {
+        const std::string path = o["path"];
+        bool button = false;
+        for (const Json& k : o["components"]) button = button || k == "UiButton";
+        if (button && path.rfind(boardPath + "/", 0) == 0 && o["activeInHierarchy"].get<bool>())
+            buttons.emplace_back(path, Ui(panel, path));
+    }
+    EXPECT_GE(buttons.size(), 8u) << "close, three toggles and the four ways on";
+    for (const auto& [path, b] : buttons)
+        EXPECT_TRUE(b.x0 >= board.x0 && b.x1 <= board.x1 && b.y0 >= board.y0 && b.y1 <= board.y1)
+            << path << " is not on the board";
+    ExpectClean(panel, buttons);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ShellShapes,
