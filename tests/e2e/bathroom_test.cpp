@@ -151,6 +151,9 @@ TEST(Bathroom, TheBabyStaysPutWhileTheCrackIsGlued) {
     EXPECT_NEAR(baby["position"][1].get<float>(), -4.3f, 1e-3f);
 }
 
+// The pictures whose tap opens a task.
+const std::vector<std::string> kTasks{"TubCrack", "TilesBroken"};
+
 class BathroomUi : public ::testing::TestWithParam<UiCase> {};
 
 // Nothing a child drags or drops onto lies under the settings button or the bar's button, at every
@@ -162,9 +165,13 @@ TEST_P(BathroomUi, NoTargetLiesUnderTheButtons) {
         PlayScene("Bathroom", ToRestingSpot(c), FramesFor(kStart + 0.5, 0.5), c.screen, "", extra);
     for (const char* button : {"SettingsButton", "CharacterButton"}) {
         int checked = 0;
-        EXPECT_EQ(UnderTheButton(r, c.screen, button, checked), std::vector<std::string>{})
+        // The tasks' pictures are held to the settings button, which would take a tap meant for them.
+        const std::vector<std::string> tasks =
+            std::string(button) == "SettingsButton" ? kTasks : std::vector<std::string>{};
+        EXPECT_EQ(UnderTheButton(r, c.screen, button, checked, tasks), std::vector<std::string>{})
             << "these lie under the " << button;
-        EXPECT_GE(checked, 12) << "the bath, the shelf, the basin, the rail, their things and the family";
+        EXPECT_GE(checked, 12 + static_cast<int>(tasks.size()))
+            << "the bath, the shelf, the basin, the rail, their things and the family";
     }
 }
 

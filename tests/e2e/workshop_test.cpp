@@ -64,7 +64,7 @@ StageFinger Window() {
 // The painting: tap it, then brush back and forth across it until its colour is back.
 StageFinger Painting() {
     StageFinger f;
-    f.Tap(5.4f, 1.6f).Wait(0.5);
+    f.Tap(5.4f, 0.45f).Wait(0.5);
     std::vector<std::pair<float, float>> pts{{3.9f, -1.8f}, {3.0f, 0.3f}};
     for (int k = 0; k < 4; ++k) {
         for (int i = 5; i >= -7; --i) pts.push_back({static_cast<float>(i) / 2, 0.3f});
@@ -79,7 +79,7 @@ StageFinger Picture() {
     StageFinger f;
     f.PanTo(6.8f).Wait(0.3);
     const float c = f.CameraX();
-    f.Tap(10.4f, 1.6f).Wait(1.3);
+    f.Tap(10.4f, 0.45f).Wait(1.3);
     const std::pair<float, float> a{-1.0f, 1.86f}, b{2.48f, -1.36f};
     std::vector<std::pair<float, float>> pts{{c - 4.0f, 0}};
     for (int k = 0; k < 4; ++k) {
@@ -271,8 +271,12 @@ TEST(Workshop, MiaFromTheBarStandsOnTheFloorAndTheBarShutsAgain) {
     ExpectLocksFree(r);
 }
 
-// Nothing a child drags or drops onto lies under the settings button or the bar's button, at every
-// screen shape and wherever the camera rests: the room's left edge, its start and its right edge.
+// Nothing a child drags or drops onto, and no picture whose tap opens a task, lies under the settings
+// button or the bar's button, at every screen shape and wherever the camera rests: the room's left
+// edge, its start and its right edge.
+// The pictures whose tap opens a task.
+const std::vector<std::string> kTasks{"StairsBroke", "WindowDirty", "PaintingFaded", "PictureCracked"};
+
 class WorkshopUi : public ::testing::TestWithParam<UiCase> {};
 
 TEST_P(WorkshopUi, NoTargetLiesUnderTheButtons) {
@@ -282,9 +286,13 @@ TEST_P(WorkshopUi, NoTargetLiesUnderTheButtons) {
         PlayScene("Workshop", ToRestingSpot(c), FramesFor(kStart + 0.5, 0.5), c.screen, "", extra);
     for (const char* button : {"SettingsButton", "CharacterButton"}) {
         int checked = 0;
-        EXPECT_EQ(UnderTheButton(r, c.screen, button, checked), std::vector<std::string>{})
+        // The tasks' pictures are held to the settings button, which would take a tap meant for them.
+        const std::vector<std::string> tasks =
+            std::string(button) == "SettingsButton" ? kTasks : std::vector<std::string>{};
+        EXPECT_EQ(UnderTheButton(r, c.screen, button, checked, tasks), std::vector<std::string>{})
             << "these lie under the " << button;
-        EXPECT_GE(checked, 9) << "the bench, the toolbox, the tools and the family are looked at";
+        EXPECT_GE(checked, 9 + static_cast<int>(tasks.size()))
+            << "the bench, the toolbox, the tools and the family are looked at";
     }
 }
 
