@@ -16,9 +16,9 @@ constexpr float kSponge[2] = {4.0f, -2.0f};
 
 StageFinger Cabinet() {
     StageFinger f;
-    f.Tap(-4.2f, 2.4f).Wait(0.4);                   // the broken cabinet on the wall
-    f.Drag(2.48f, 0.0f, 5.0f, -1.8f).Wait(1.8);      // the broken pane into the bin
-    f.Drag(-2.66f, 0.0f, 2.48f, 0.0f).Wait(1.3);     // the new pane into the frame
+    f.Tap(-3.75f, 2.4f).Wait(0.4);  // the broken cabinet on the wall
+    f.Drag(2.48f, 0.0f, 5.0f, -1.8f).Wait(1.8);   // the broken pane into the bin
+    f.Drag(-2.66f, 0.0f, 2.48f, 0.0f).Wait(1.3);  // the new pane into the frame
     return f;
 }
 
