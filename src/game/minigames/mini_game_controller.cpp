@@ -43,6 +43,15 @@ bool MiniGameController::StageDone(int stage) const {
     return stage >= 1 && stage <= 2 && done_[stage - 1];
 }
 
+void MiniGameController::ShowStageDoneAtOnce(int stage) {
+    if (stage < 1 || stage > 2 || RunningStage() == stage) return;
+    done_[stage - 1] = true;
+    ShowMendedLook(stage);
+    // The reward's object is part of how a mended room looks (the clean pile of dishes); its sparkles
+    // burst only when the child finishes the stage.
+    SetShown(stage == 1 ? stage1Reward : stage2Reward, true);
+}
+
 void MiniGameController::Start() {
     // What each stage looked like at the start of the scene: a finished stage played again begins here.
     for (int stage = 1; stage <= 2; ++stage) {

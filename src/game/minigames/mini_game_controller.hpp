@@ -50,6 +50,9 @@ class MiniGameController : public rt::Behaviour {
     int RunningStage() const;
     /// The stage has ended at least once and has not been started again since.
     bool StageDone(int stage) const;
+    /// A room the child comes back to: the stage counts as done and the room shows it mended at once,
+    /// its reward object shown but not burst, with no cheer or sound. Refused while the stage runs.
+    void ShowStageDoneAtOnce(int stage);
 
     void Start() override;
     void OnDisable() override;
@@ -65,6 +68,10 @@ class MiniGameController : public rt::Behaviour {
     virtual void CollectStageObjects(int stage, std::vector<rt::Node*>& out) const = 0;
     /// Puts the controller's own counters of `stage` back to their starting values.
     virtual void ResetStageState(int stage) = 0;
+    /// What a finished stage leaves changed in the room itself (the mended thing shown instead of the
+    /// broken one); the stage's own close-up is closed by then. Called at the stage's end and when a
+    /// room comes back, so both show the same.
+    virtual void ShowMendedLook(int stage) = 0;
 
     // Small steps shared by the controllers.
     static void SetShown(const rt::Handle<rt::Node>& node, bool shown);

@@ -88,6 +88,16 @@ void minigames1::ResetStageState(int) {
     countChild = 0;
 }
 
+void minigames1::ShowMendedLook(int stage) {
+    if (stage == 1) {
+        SetShown(StairsBroke, false);
+        SetShown(StairsMended, true);
+    } else {
+        SetShown(cleaned, true);
+        SetShown(dirty, false);
+    }
+}
+
 ForDrag* minigames1::Nail(int index) const {
     if (index < 0 || index >= static_cast<int>(nails.size())) {
         rt::Log::Error(Component::Describe() + ": no nail " + std::to_string(index) + " in 'nails' (it has " +
@@ -231,8 +241,7 @@ void minigames1::OnScrewingNails() {
         SetShown(c->bgimg, false);
         SetShown(c->btns1, false);
         SetShown(c->minigame1, false);
-        SetShown(c->StairsBroke, false);
-        SetShown(c->StairsMended, true);
+        c->ShowMendedLook(1);
         c->EndStage(1);
     };
     if (!driver) return done();
@@ -294,8 +303,7 @@ void minigames1::OnClean2() {
         rt::Log::Info("completed");
         SetShown(c->bgimg, false);
         SetShown(c->minigame2, false);
-        SetShown(c->cleaned, true);
-        SetShown(c->dirty, false);
+        c->ShowMendedLook(2);
         c->EndStage(2);
     };
     if (!cl) return done();

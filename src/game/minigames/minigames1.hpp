@@ -85,6 +85,7 @@ class minigames1 : public MiniGameController {
   protected:
     void CollectStageObjects(int stage, std::vector<rt::Node*>& out) const override;
     void ResetStageState(int stage) override;
+    void ShowMendedLook(int stage) override;
 
   private:
     ForDrag* Nail(int index) const;

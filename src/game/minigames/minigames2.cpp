@@ -77,6 +77,10 @@ void minigames2::ResetStageState(int stage) {
     if (stage == 2) count = 0;
 }
 
+void minigames2::ShowMendedLook(int stage) {
+    SetShown(stage == 1 ? tubcrack : tilecrack, false);
+}
+
 bool minigames2::TileIndexOk(int i, const char* method) const {
     const auto n = [](const auto& v) { return static_cast<int>(v.size()); };
     if (i >= 0 && i < kTiles && i < n(TilesBroken) && i < n(Tiles) && i < n(TileBtns) && i < n(TilesBroken2))
@@ -138,7 +142,7 @@ void minigames2::OnFilling() {
         SetShown(m->btns1, false);
         SetShown(m->minigame1, false);
         SetShown(m->bgimg, false);
-        SetShown(m->tubcrack, false);
+        m->ShowMendedLook(1);
         m->EndStage(1);
     };
     if (!tube) return done();
@@ -236,7 +240,7 @@ void minigames2::ended() {
         SetShown(m->btns2, false);
         SetShown(m->bgimg, false);
         m->EndStage(2);
-        SetShown(m->tilecrack, false);
+        m->ShowMendedLook(2);
     });
 }
 

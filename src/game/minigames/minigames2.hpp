@@ -75,6 +75,7 @@ class minigames2 : public MiniGameController {
   protected:
     void CollectStageObjects(int stage, std::vector<rt::Node*>& out) const override;
     void ResetStageState(int stage) override;
+    void ShowMendedLook(int stage) override;
 
   private:
     /// Whether index i names a tile of all four tile lists; logs once per call when it does not.

@@ -45,6 +45,15 @@ void minigames3::CollectStageObjects(int stage, std::vector<rt::Node*>& out) con
     Collect(out, stage == 1 ? stage1Reward : stage2Reward);
 }
 
+void minigames3::ShowMendedLook(int stage) {
+    if (stage == 1) {
+        SetShown(paintinglowcolor, false);
+        SetShown(fullcolor, true);
+    } else {
+        SetShown(picture, false);
+    }
+}
+
 // ---- Stage 1: painting
 
 void minigames3::MiniGames1Started() {
@@ -73,8 +82,7 @@ void minigames3::filling() {
         SetShown(m->bgimg, false);
         m->EndStage(1);
         SetShown(m->SeperateMask, true);
-        SetShown(m->paintinglowcolor, false);
-        SetShown(m->fullcolor, true);
+        m->ShowMendedLook(1);
     };
     if (!b) return done();
     rt::Tween::LocalMove(b->GetNode(), {1.35f, -1.4f, 0}, 1.0f).OnComplete(done);
@@ -119,7 +127,7 @@ void minigames3::OnGlue() {
         SetShown(m->bgimg, false);
         m->EndStage(2);
         SetShown(m->SeperateMask, true);
-        SetShown(m->picture, false);
+        m->ShowMendedLook(2);
     };
     if (!g) return done();
     rt::Tween::LocalMove(g->GetNode(), {-4, 0, 0}, 1.0f).OnComplete(done);

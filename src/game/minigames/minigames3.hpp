@@ -53,6 +53,7 @@ class minigames3 : public MiniGameController {
   protected:
     void CollectStageObjects(int stage, std::vector<rt::Node*>& out) const override;
     void ResetStageState(int) override {}
+    void ShowMendedLook(int stage) override;
 };
 
 }  // namespace game

@@ -90,6 +90,17 @@ void minigames4::ResetStageState(int stage) {
     counter = 0;
 }
 
+void minigames4::ShowMendedLook(int stage) {
+    if (stage == 1) {
+        // The broken door went when the close-up opened; the cabinet comes back with its new glass.
+        SetShown(Door, false);
+        for (const auto* h : {&open, &close, &btn}) SetShown(*h, true);
+    } else {
+        // The dirty pile went into the close-up; the clean pile is the stage's reward.
+        SetShown(sinkmain, false);
+    }
+}
+
 int minigames4::DishCount() const {
     const size_t n = std::min({dirty.size(), cleaned.size(), drop.size(), static_cast<size_t>(kDishes)});
     return static_cast<int>(n);
@@ -159,9 +170,7 @@ void minigames4::GlassRemoved() {
         SetShown(m->minigame1, false);
         SetShown(m->bgimg, false);
         m->EndStage(1);
-        SetShown(m->open, true);
-        SetShown(m->close, true);
-        SetShown(m->btn, true);
+        m->ShowMendedLook(1);
     };
     if (!pane) return done();
     rt::Handle<ForDrag> ph(pane);

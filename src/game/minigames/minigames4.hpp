@@ -83,6 +83,7 @@ class minigames4 : public MiniGameController {
   protected:
     void CollectStageObjects(int stage, std::vector<rt::Node*>& out) const override;
     void ResetStageState(int stage) override;
+    void ShowMendedLook(int stage) override;
 
   private:
     /// Whether `current` names a dish; logs which step was refused when it does not.

@@ -8,6 +8,7 @@
 #include "game/characters/cloth_attacher_objects.hpp"
 #include "game/garden/mud_digging.hpp"
 #include "game/garden/water_can.hpp"
+#include "game/minigames/mini_game_controller.hpp"
 #include "game/props/cell_door_handler.hpp"
 #include "game/props/curtain_handler.hpp"
 #include "game/props/locker_object.hpp"
@@ -17,6 +18,7 @@
 #include "game/saves/garden_savers.hpp"
 #include "game/saves/interactable_saver.hpp"
 #include "game/saves/look_savers.hpp"
+#include "game/saves/minigame_savers.hpp"
 #include "game/saves/prop_savers.hpp"
 #include "game/saves/savers.hpp"
 #include "runtime/anim/animator.hpp"
@@ -37,6 +39,7 @@ void RegisterSavesComponents() {
     Savers::Add<StateChangerObject>(std::make_unique<StateChangerSaver>());
     Savers::Add<MudDigging>(std::make_unique<MudPatchSaver>());
     Savers::Add<WaterCan>(std::make_unique<WaterCanSaver>());
+    Savers::Add<MiniGameController>(std::make_unique<MiniGameSaver>());
 }
 
 }  // namespace game
