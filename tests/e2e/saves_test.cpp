@@ -1,6 +1,7 @@
 // End-to-end: rooms that remember how the child left them. The built `play` binary arranges a room
 // through real input; the arrangement read back from --dump (every thing's parent, place, size, order
-// and whether it shows, the characters' clothes, hands and bar, the props' states) must be the same
+// and whether it shows, the characters' clothes, hands and bar, the props' states, the repairs done)
+// must be the same
 // after leaving the room and coming back in one run, and after play is started again on the same
 // preferences.
 #include <gtest/gtest.h>
@@ -156,8 +157,9 @@ const Json& At(const Json& j, const char* key) {
 
 /// The arrangement a child sees, one line per thing: every object of the room with something to
 /// drag or a place to put it (its parent, place, size, order, whether it shows), the characters
-/// (clothes, pose, hands, bar), the garments, the bar's points, the props' states, and the garden's
-/// patches (stage, flower, growth) and can (its water).
+/// (clothes, pose, hands, bar), the garments, the bar's points, the props' states, the garden's
+/// patches (stage, flower, growth) and can (its water), and the mini-games' repairs (which stages are
+/// done, and whether each broken thing that opens one still shows).
 Strings Arrangement(const RoomRun& r) {
     Strings out;
     // What hangs under the camera (the character bar and those waiting in it) goes where the camera
@@ -176,7 +178,7 @@ Strings Arrangement(const RoomRun& r) {
         bool kept = false;
         for (const Json& k : At(o, "components"))
             kept = kept || k == "Interactable" || k == "CharacterManager" || k == "ClothAttacherObjects" ||
-                   k == "PlacingObjectData";
+                   k == "PlacingObjectData" || k == "SceneButton";
         if (!kept) continue;
         // A character's hands and what they hold move with its breathing: where they are is its
         // pose, not the arrangement.
@@ -203,6 +205,8 @@ Strings Arrangement(const RoomRun& r) {
             out.push_back(std::string(kind) + " " + Rounded(p).dump());
     for (const char* list : {"patches", "cans"})
         for (const Json& g : At(At(r.dump, "Garden"), list)) out.push_back(std::string(list) + " " + Rounded(g).dump());
+    for (const Json& c : At(At(r.dump, "MiniGames"), "controllers"))
+        out.push_back("stages " + At(c, "path").dump() + " " + At(c, "kind").dump() + " done " + At(c, "done").dump());
     return out;
 }
 
@@ -319,6 +323,23 @@ std::string LeaveGarden(double t) {
     return BackToSelectionAndCard(t, "Garden");
 }
 
+// The workshop: the faded painting opened and brushed back into its colours; the stairs, the window
+// and the picture left as they are. Out by the back key to the selection, in again by its card.
+std::string ArrangeWorkshop(Finger& f) {
+    f.Tap(5.4f, 0.45f).Wait(0.6);  // the close-up opens, the brush in its corner
+    f.Down(3.9f, -1.8f);
+    f.Wait(0.04).Move(3.0f, 0.3f);
+    for (int k = 0; k < 4; ++k) {
+        for (int i = 5; i >= -7; --i) f.Wait(0.04).Move(static_cast<float>(i) / 2, 0.3f);
+        for (int i = -7; i <= 5; ++i) f.Wait(0.04).Move(static_cast<float>(i) / 2, 0.3f);
+    }
+    f.Wait(0.04).Up(2.5f, 0.3f).Wait(1.6);  // the brush goes home, the close-up shuts
+    return f.Text();
+}
+std::string LeaveWorkshop(double t) {
+    return BackToSelectionAndCard(t, "Workshop");
+}
+
 // How long after the last event a room is back and at rest: the selection, the loading screen and
 // the room's entry curtain.
 constexpr double kBackIn = 12.0;
@@ -371,7 +392,8 @@ INSTANTIATE_TEST_SUITE_P(Rooms, SavedRoom,
                          ::testing::Values(RoomCase{"LivingRoom", ArrangeLivingRoom, LeaveLivingRoom, nullptr},
                                            RoomCase{"Bedroom", ArrangeBedroom, LeaveBedroom, ShutTheBar},
                                            RoomCase{"Kitchen", ArrangeKitchen, LeaveKitchen, nullptr},
-                                           RoomCase{"Garden", ArrangeGarden, LeaveGarden, nullptr}),
+                                           RoomCase{"Garden", ArrangeGarden, LeaveGarden, nullptr},
+                                           RoomCase{"Workshop", ArrangeWorkshop, LeaveWorkshop, nullptr}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 // ---- Tidy up.
