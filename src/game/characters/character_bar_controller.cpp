@@ -357,9 +357,12 @@ void CharacterBarController::MakeRoomFor(rt::Node& dragged) {
 void CharacterBarController::OnTouchEnded() {
     onTouchMove = false;
     // The scroll's own hold goes back whatever the flags say now: they may have changed since the press.
-    CameraController::cameraLock.Give(scrollHold_);
-    if (FlagsHoldInput()) return;
-    *CameraController::stop = false;
+    if (FlagsHoldInput()) {
+        CameraController::cameraLock.Give(scrollHold_);
+        return;
+    }
+    // A lock someone else holds, a prop's press or a drag, stays held.
+    CameraController::cameraLock.Release(scrollHold_);
     rt::Node* dragged = ItemMover::selectedItem->Get();
     if (!dragged || !dragged->CompareTag("Character") || !BarContains(dragged->Position())) return;
     auto* character = dragged->GetComponent<CharacterManager>();

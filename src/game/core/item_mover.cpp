@@ -242,8 +242,8 @@ void ItemMover::DropSelected(rt::Handle<rt::Node> held) {
             if (rt::Node* onTap = item->ObjectToTurnOnTap.Get()) onTap->SetActive(false);
         }
     }
-    CameraController::cameraLock.Give(cameraHold_);
-    *CameraController::stop = false;
+    // A flag a prop set by hand goes with the drag's end, but a lock someone else still holds stays.
+    CameraController::cameraLock.Release(cameraHold_);
 }
 
 void ItemMover::Describe(rt::KindBuilder<ItemMover>& k) {

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "game/core/camera_controller.hpp"
 #include "game/core/game_manager.hpp"
-#include "game/core/item_mover.hpp"
 #include "game/props/locker_object.hpp"
 #include "game/props/press_box.hpp"
 #include "game/props/props_dump.hpp"
@@ -135,9 +133,7 @@ void ForBaking::Update() {
     if (!Press()) return;
     if (rt::InputService* input = GetWorld().FindService<rt::InputService>();
         input && input->MouseButtonUp(0) && isTapped) {
-        *CameraController::stop = false;
-        *ItemMover::stop = false;
-        locks_.Forget();
+        locks_.Released(true);
         isTapped = false;
     }
     if (startBaking) Bake();

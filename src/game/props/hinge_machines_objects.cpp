@@ -4,7 +4,6 @@
 
 #include "game/core/camera_controller.hpp"
 #include "game/core/game_manager.hpp"
-#include "game/core/item_mover.hpp"
 #include "runtime/data/codecs.hpp"
 #include "runtime/input/input_service.hpp"
 #include "runtime/render/camera.hpp"
@@ -19,8 +18,7 @@ void HingeMachinesObjects::OnPointerDown() {
     if (input.IsPointerOverUi() || input.UiHoldsSelection()) return;
     const rt::Node* target = IK_CCD.Get();
     if (!target) return;
-    holdsCamera_ = holdsCamera_ || !*CameraController::stop;
-    *CameraController::stop = true;
+    CameraController::cameraLock.Take(cameraHold_);
     offset = GetNode().Position() - target->Position();
     following_ = true;
 }
@@ -49,15 +47,17 @@ void HingeMachinesObjects::OnPointerDrag() {
 
 void HingeMachinesObjects::OnPointerUp() {
     following_ = false;
-    if (GameManager::Instance().ForUI) return;
-    *CameraController::stop = false;
-    holdsCamera_ = false;
+    // Under a popup only our own hold goes back: a flag set by hand is the popup's to clear.
+    if (GameManager::Instance().ForUI)
+        CameraController::cameraLock.Give(cameraHold_);
+    else
+        CameraController::cameraLock.Release(cameraHold_);
 }
 
 void HingeMachinesObjects::OnDisable() {
     following_ = false;
-    if (holdsCamera_ && !ItemMover::selectedItem->Get()) *CameraController::stop = false;
-    holdsCamera_ = false;
+    // The release will not reach a switched-off arm; a drag under way keeps its own hold.
+    CameraController::cameraLock.Give(cameraHold_);
 }
 
 nlohmann::json HingeMachinesObjects::DumpState() const {

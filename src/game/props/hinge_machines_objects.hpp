@@ -11,6 +11,7 @@
 // so a long frame lands on the heading instead of swinging past it.
 #include <nlohmann/json_fwd.hpp>
 
+#include "game/core/lock_holds.hpp"
 #include "runtime/core/math.hpp"
 #include "runtime/scene/registry.hpp"
 #include "runtime/time/behaviour.hpp"
@@ -52,7 +53,8 @@ class HingeMachinesObjects : public rt::Behaviour {
 
   private:
     bool following_ = false;
-    bool holdsCamera_ = false;
+    /// The camera lock's hold the press takes until its release.
+    LockHold cameraHold_;
 };
 
 }  // namespace game

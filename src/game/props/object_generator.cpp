@@ -23,9 +23,9 @@ void ObjectGenerator::Start() {
 }
 
 void ObjectGenerator::OnDisable() {
-    // The release this press waited for will not come to a switched-off generator.
-    if (holdsCamera_ && !ItemMover::selectedItem->Get()) *CameraController::stop = false;
-    holdsCamera_ = false;
+    // The release this press waited for will not come to a switched-off generator. A present lifted by
+    // the press holds the camera lock on its own until it is let go.
+    CameraController::cameraLock.Give(cameraHold_);
 }
 
 Interactable* ObjectGenerator::Release(rt::Node& object) {
@@ -64,8 +64,7 @@ void ObjectGenerator::OnPointerDown() {
     if (GameManager::Instance().ForUI || ItemMover::selectedItem->Get()) return;
     const auto& input = rt::InputService::Of(GetWorld());
     if (input.IsPointerOverUi() || input.UiHoldsSelection()) return;
-    holdsCamera_ = holdsCamera_ || !*CameraController::stop;
-    *CameraController::stop = true;
+    CameraController::cameraLock.Take(cameraHold_);
     if (tappingSound) PlayEffectOnSoundManager(tappingSound, *this);
 
     const int size = static_cast<int>(arrayOfObjectsHolding.size());
@@ -105,9 +104,11 @@ void ObjectGenerator::OnPointerDown() {
 }
 
 void ObjectGenerator::OnPointerUp() {
-    if (GameManager::Instance().ForUI) return;
-    *CameraController::stop = false;
-    holdsCamera_ = false;
+    // Under a popup only our own hold goes back: a flag set by hand is the popup's to clear.
+    if (GameManager::Instance().ForUI)
+        CameraController::cameraLock.Give(cameraHold_);
+    else
+        CameraController::cameraLock.Release(cameraHold_);
 }
 
 nlohmann::json ObjectGenerator::DumpState() const {

@@ -19,6 +19,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "game/core/lock_holds.hpp"
 #include "runtime/scene/registry.hpp"
 #include "runtime/time/behaviour.hpp"
 
@@ -71,7 +72,8 @@ class ObjectGenerator : public rt::Behaviour {
     void PutUnderTheFinger(rt::Node& object, Interactable& item);
 
     int handedOut_ = 0;
-    bool holdsCamera_ = false;
+    /// The camera lock's hold the press takes until its release.
+    LockHold cameraHold_;
     bool warnedEmpty_ = false;
     bool warnedNoInteractable_ = false;
 };

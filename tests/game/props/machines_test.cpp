@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "../core/playroom.hpp"
@@ -257,5 +258,78 @@ TEST_F(HingeTest, ALongFrameTurnsTheHeadOntoItsFocusAndNoFurther) {
     r.world.Frame(1.0 / 3);
     EXPECT_NEAR(HeadAngle(), 90, 1e-2f);
 }
+
+// ---- Both machines and the camera lock
+
+// The camera lock is shared: the character bar's scroll, a drag and a press on a machine each hold it.
+// A machine let go must not free the lock another still holds, nor may the other letting go free it
+// while the finger is still on the machine.
+class MachineCameraLockTest : public PlayroomTest {
+  protected:
+    MachineCameraLockTest() { RegisterPropsComponents(); }
+    static constexpr rt::Vec3 kAt{0, 1, 0};  // clear of the shelf and the table
+};
+
+TEST_F(MachineCameraLockTest, APressOnAMachineAndAnotherHolderKeepTheCameraLockUntilBothLetGo) {
+    struct Case {
+        const char* name;
+        // Builds the machine at kAt; the check tells that a press there reached it.
+        std::function<bool()> (*build)(Playroom&);
+    };
+    const Case machines[] = {
+        {"lamp head",
+         [](Playroom& r) {
+             rt::Node* target = r.world.CreateNode("Target", r.room);
+             target->SetPosition(kAt);
+             rt::Node* head = r.world.CreateNode("Head", r.room);
+             head->SetPosition(kAt);
+             head->AddComponent<rt::BoxCollider>()->SetSize({1, 1});
+             auto* hinge = head->AddComponent<HingeMachinesObjects>();
+             hinge->IK_CCD = target;
+             return std::function<bool()>([hinge] { return hinge->Following(); });
+         }},
+        {"dispenser",
+         [](Playroom& r) {
+             rt::Node* n = r.world.CreateNode("Dispenser", r.room);
+             n->SetPosition(kAt);
+             n->AddComponent<rt::BoxCollider>()->SetSize({1.6f, 1.6f});
+             auto* dispenser = n->AddComponent<ObjectGenerator>();
+             Interactable* present = r.MakeItem("Present", {-7, 3, 0}, 0.6f, 0.6f, 6, r.room);
+             dispenser->arrayOfObjectsHolding.emplace_back(&present->GetNode());
+             dispenser->isObjectToHideAutoAtStart = true;
+             return std::function<bool()>([dispenser] { return dispenser->HandedOut() == 1; });
+         }},
+    };
+    auto held = [] { return *CameraController::stop && CameraController::cameraLock.IsHeld(); };
+    for (const Case& c : machines) {
+        for (bool machineFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (machineFirst ? ", let go first" : ", let go last"));
+            rt::StaticsRegistry::ResetAll();
+            std::function<bool()> pressed;
+            std::optional<Playroom> room;
+            room.emplace([&](Playroom& r) { pressed = c.build(r); });
+            LockHold bar;  // the character bar's scroll
+            if (machineFirst) {
+                CameraController::cameraLock.Take(bar);
+                room->Press(kAt);
+                ASSERT_TRUE(pressed());
+                room->Release();
+                EXPECT_TRUE(held()) << "the bar still scrolls";
+                CameraController::cameraLock.Give(bar);
+            } else {
+                room->Press(kAt);
+                ASSERT_TRUE(pressed());
+                CameraController::cameraLock.Take(bar);
+                CameraController::cameraLock.Give(bar);
+                EXPECT_TRUE(held()) << "the finger is still on the machine";
+                room->Release();
+            }
+            room->Settle();
+            EXPECT_FALSE(CameraController::cameraLock.IsHeld()) << "both let go";
+            EXPECT_FALSE(*CameraController::stop);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace game::test
