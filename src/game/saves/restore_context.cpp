@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "game/saves/room_keys.hpp"
 #include "runtime/render/drawable.hpp"
@@ -114,9 +115,7 @@ rt::Node* RestoreContext::NodeOf(const rt::Json& key) {
 }
 
 void RestoreContext::Missing(const std::string& key) {
-    for (const std::string& m : missing_)
-        if (m == key) return;
-    missing_.push_back(key);
+    if (missingSet_.insert(key).second) missing_.push_back(key);
 }
 
 void RestoreContext::PlaceAmongSiblings(rt::Node& node, int index) {
@@ -133,18 +132,21 @@ void RestoreContext::FinishPlaces() {
     for (auto& [rank, h] : putDown_)
         if (rt::Drawable* d = h.Get()) d->BringToFrontOfTies();
     putDown_.clear();
-    std::vector<rt::Node*> parents;  // in the order their first wish came, so the work is repeatable
-    for (const SiblingWish& w : wishes_)
-        if (rt::Node* n = w.node.Get(); n && n->Parent()) {
-            bool known = false;
-            for (rt::Node* p : parents) known = known || p == n->Parent();
-            if (!known) parents.push_back(n->Parent());
+    // Each parent's wishes, the parents in the order their first wish came, so the work is repeatable.
+    std::vector<std::pair<rt::Node*, std::vector<size_t>>> parents;
+    std::unordered_map<const rt::Node*, size_t> parentAt;
+    for (size_t k = 0; k < wishes_.size(); ++k)
+        if (rt::Node* n = wishes_[k].node.Get(); n && n->Parent()) {
+            auto [it, fresh] = parentAt.emplace(n->Parent(), parents.size());
+            if (fresh) parents.emplace_back(n->Parent(), std::vector<size_t>());
+            parents[it->second].second.push_back(k);
         }
-    for (rt::Node* parent : parents) {
+    for (const auto& [parent, wished] : parents) {
         const size_t count = parent->ChildCount();
         std::vector<rt::Node*> order(count, nullptr);
         std::vector<bool> placed(count, false);
-        for (const SiblingWish& w : wishes_) {
+        for (const size_t k : wished) {
+            const SiblingWish& w = wishes_[k];
             rt::Node* n = w.node.Get();
             if (!n || n->Parent() != parent || w.index < 0 || static_cast<size_t>(w.index) >= count) continue;
             const auto at = static_cast<size_t>(w.index);

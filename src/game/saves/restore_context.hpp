@@ -9,6 +9,7 @@
 // names afterwards.
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/core/math.hpp"
@@ -77,7 +78,8 @@ class RestoreContext {
     std::vector<std::pair<uint64_t, rt::Handle<rt::Drawable>>> putDown_;
     std::string where_;
     std::string fault_;
-    std::vector<std::string> missing_;
+    std::vector<std::string> missing_;  // in the order they were noted, for the warning
+    std::unordered_set<std::string> missingSet_;
 };
 
 }  // namespace game

@@ -20,27 +20,31 @@ void RoomKeys::Clear() {
 
 void RoomKeys::Build(const rt::World& world) {
     Clear();
-    const std::string none;
-    auto addLevel = [&](auto&& self, const std::vector<rt::Node*>& level, const std::string& parentKey) -> void {
-        std::vector<std::pair<std::string_view, int>> names;  // how often each name came so far
-        for (rt::Node* n : level) {
-            int count = 1;
-            for (auto& [name, c] : names)
-                if (name == n->Name()) count = ++c;
-            if (count == 1) names.emplace_back(n->Name(), 1);
-            std::string key = parentKey.empty() ? n->Name() : parentKey + "/" + n->Name();
-            if (count > 1) key += "#" + std::to_string(count);
+    // How often each name has come so far among one parent's children: counted for a whole level
+    // before going down into it, so one table serves every level.
+    std::unordered_map<std::string_view, int> seen;
+    auto addLevel = [&](auto&& self, const rt::Node* parent, const std::string& parentKey) -> void {
+        const size_t count = parent ? parent->ChildCount() : world.SceneRoots().size();
+        auto at = [&](size_t i) { return parent ? parent->Child(i) : world.SceneRoots()[i].get(); };
+        std::vector<std::string> keys;
+        keys.reserve(count);
+        seen.clear();
+        for (size_t i = 0; i < count; ++i) {
+            const std::string& name = at(i)->Name();
+            const int n = ++seen[name];
+            std::string key = parentKey.empty() ? name : parentKey + "/" + name;
+            if (n > 1) key += "#" + std::to_string(n);
+            keys.push_back(std::move(key));
+        }
+        // Depth first, as the scene lists them: each node, then everything under it.
+        for (size_t i = 0; i < count; ++i) {
+            rt::Node* n = at(i);
             byId_.emplace(IdOf(n), entries_.size());
-            entries_.push_back(Entry{n, key});
-            std::vector<rt::Node*> children;
-            children.reserve(n->ChildCount());
-            for (size_t i = 0; i < n->ChildCount(); ++i) children.push_back(n->Child(i));
-            self(self, children, key);  // a copy: the entries grow under the recursion
+            entries_.push_back(Entry{n, keys[i]});
+            self(self, n, keys[i]);
         }
     };
-    std::vector<rt::Node*> roots;
-    for (const auto& r : world.SceneRoots()) roots.push_back(r.get());
-    addLevel(addLevel, roots, none);
+    addLevel(addLevel, nullptr, std::string());
     // The views point into the entries' own strings, which no longer move.
     byKey_.reserve(entries_.size());
     for (size_t i = 0; i < entries_.size(); ++i) byKey_.emplace(entries_[i].key, i);

@@ -104,7 +104,7 @@ void RoomSaves::OnLoaded(const std::string& scene) {
     arrangement_.Build(keys_);
     std::string text;
     if (ReadSave(text)) PutBack(text);
-    lastText_ = arrangement_.Capture(scene_, keys_).dump();
+    lastCapture_ = arrangement_.Capture(scene_, keys_);
     stamp_ = arrangement_.Stamp();
     changed_ = false;
 }
@@ -180,9 +180,10 @@ bool RoomSaves::SaveNow() {
     if (!kept_) return false;
     lastSave_ = world_.GetTime().realtime;
     changed_ = false;
-    std::string text = arrangement_.Capture(scene_, keys_).dump();
-    if (text == lastText_) return true;
-    lastText_ = text;
+    rt::Json capture = arrangement_.Capture(scene_, keys_);
+    if (capture == lastCapture_) return true;
+    std::string text = capture.dump();
+    lastCapture_ = std::move(capture);
     // A room the child has not touched since it started fresh is only settling by itself (things
     // landing where the scene drops them): it has nothing of the child's to keep, and a tidied room
     // keeps no save.
