@@ -34,9 +34,8 @@ namespace {
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
 
-// Screen fractions at 1280 x 720: the settings button, the panel's restart button.
+// The settings button, in screen fractions at 1280 x 720.
 constexpr float kSettings[2] = {0.9305f, 0.2292f};
-constexpr float kRestart[2] = {0.582f, 0.653f};
 
 std::string BackAt(double t) {
     char line[64];
@@ -222,12 +221,21 @@ std::string Difference(const Strings& a, const Strings& b) {
 
 // ---- One case per room: how the child arranges it, and a way out of it and back in again.
 
+/// A way out of a room and back in: the finger's script and, for a way through the room's door,
+/// when the next room has taken over (negative for none).
+struct WayOut {
+    std::string script;
+    double inNextRoom = -1;
+};
+
 struct RoomCase {
     const char* scene;
     /// The arrangement, through real input, ending at rest.
     std::string (*arrange)(Finger& f);
     /// From the end of the arrangement: leaves the room and comes back to it, the room at rest at the end.
-    std::string (*leaveAndReturn)(double t);
+    WayOut (*leaveAndReturn)(double t);
+    /// The room the way out passes through (its door's next room), or null.
+    const char* through;
     /// What the child does before the arrangement is looked at where the room is not left (shuts
     /// the bar a room always opens with shut), from the end of the arrangement; may be null.
     std::string (*atRest)(double t);
@@ -244,7 +252,8 @@ std::string TapAtTime(double t, float fx, float fy) {
 }
 
 // The living room: the duck onto the sofa's middle seat, the blue cup onto the left plate, the
-// banana into the bowl. Out by the back key to the selection, in again by the room's card.
+// banana into the bowl. Out by its door to the bedroom, back to the selection there and in again by
+// the living room's card.
 std::string ArrangeLivingRoom(Finger& f) {
     f.Drag(-3.2f, -3.5f, -4.4f, -0.4f).Wait(0.8);
     f.Drag(4.5f, -3.5f, 0.3f, 3.0f).Wait(0.8);
@@ -255,13 +264,33 @@ std::string BackToSelectionAndCard(double t, const std::string& room) {
     const Spot card = CardOf(room);
     return BackAt(t) + TapAtTime(t + 3.0, card.x, card.y);
 }
-std::string LeaveLivingRoom(double t) {
-    return BackToSelectionAndCard(t, "LivingRoom");
+WayOut BackAndCard(double t, const std::string& room) {
+    return {BackToSelectionAndCard(t, room)};
+}
+/// From `t`, the camera where the room left it: across the top of the wall (which nothing takes) to
+/// the room's end on the door's side, the door tapped open and its next button pressed, then back to
+/// the selection in the next room and in again by the card of `room`. `door` is where a finger finds
+/// the door, `next` the button (screen fractions), `halfWidth` half the room's width.
+WayOut ByTheDoorAndCard(double t, const std::string& room, float halfWidth, bool atLeftEnd,
+                        const float door[2], const float next[2]) {
+    Finger f{Screen{}};
+    f.Wait(t - f.Time());
+    f.Swipe(atLeftEnd ? 0.02f : 0.98f, 0.12f, atLeftEnd ? 0.98f : 0.02f, 0.12f).Wait(0.3);
+    const float end = halfWidth - f.HalfWidth();
+    f.CameraAt(atLeftEnd ? -end : end);
+    f.Tap(door[0], door[1]).Wait(0.4);
+    f.TapAt(next[0], next[1]);  // the next room 2 s later
+    return {f.Text() + BackToSelectionAndCard(f.Time() + 4.0, room), f.Time() + 3.0};
+}
+WayOut LeaveLivingRoom(double t) {
+    constexpr float door[2] = {-14.9f, 0.0f}, next[2] = {0.0859f, 0.583f};
+    return ByTheDoorAndCard(t, "LivingRoom", 18.0f, true, door, next);
 }
 
 // The bedroom: Mum dressed in the dotted dress, the book in her left hand, Leo out of the bar onto
-// the chair, the bar left open. Out and in again by the settings popup's restart button: the bar
-// opens shut again, its characters at its closed size.
+// the chair, the bar left open. The bar shut, out by the door at the room's right end to the
+// kitchen, back to the selection there and in again by the bedroom's card: the characters that wait
+// in the bar are at its closed size.
 constexpr float kBarButton[2] = {89.0f / 1280, 165.0f / 720};
 std::string ArrangeBedroom(Finger& f) {
     f.Drag(0.9f, -3.3f, -0.6f, -1.6f).Wait(1.0);           // the dotted dress onto Mum
@@ -274,8 +303,11 @@ std::string ArrangeBedroom(Finger& f) {
 std::string ShutTheBar(double t) {
     return TapAtTime(t, kBarButton[0], kBarButton[1]);
 }
-std::string LeaveBedroom(double t) {
-    return TapAtTime(t, kSettings[0], kSettings[1]) + TapAtTime(t + 0.6, kRestart[0], kRestart[1]);
+WayOut LeaveBedroom(double t) {
+    constexpr float door[2] = {14.2f, 0.0f}, next[2] = {0.914f, 0.583f};
+    WayOut way = ByTheDoorAndCard(t + 1.2, "Bedroom", 16.0f, false, door, next);
+    way.script = ShutTheBar(t) + way.script;
+    return way;
 }
 
 // The kitchen: the fridge opened and left open, the milk and the juice onto the table, the radio on
@@ -299,7 +331,7 @@ std::string ArrangeKitchen(Finger& f) {
     f.Tap(-4.0f, 0.2f).Wait(0.4);
     return f.Text();
 }
-std::string LeaveKitchen(double t) {
+WayOut LeaveKitchen(double t) {
     Finger f{Screen{}};
     f.Wait(t - f.Time());
     float cam = 3.0f;
@@ -307,7 +339,7 @@ std::string LeaveKitchen(double t) {
     PanKitchen(f, cam, 9.2f);
     f.Tap(15.6f, 0.0f).Wait(0.4);  // the door opens
     f.TapAt(0.914f, 0.583f);       // its next button: the next room 2 s later
-    return f.Text() + BackToSelectionAndCard(f.Time() + 4.0, "Kitchen");
+    return {f.Text() + BackToSelectionAndCard(f.Time() + 4.0, "Kitchen"), f.Time() + 3.0};
 }
 
 // The garden: the first patch dug and sown with daisies, the can filled part way at the tap (the
@@ -319,8 +351,8 @@ std::string ArrangeGarden(Finger& f) {
     f.Tap(6.1f, 0.7f).Wait(2.5).Tap(6.1f, 0.7f);      // the tap on, and off again
     return f.Text();
 }
-std::string LeaveGarden(double t) {
-    return BackToSelectionAndCard(t, "Garden");
+WayOut LeaveGarden(double t) {
+    return BackAndCard(t, "Garden");
 }
 
 // The workshop: the faded painting opened and brushed back into its colours; the stairs, the window
@@ -336,8 +368,8 @@ std::string ArrangeWorkshop(Finger& f) {
     f.Wait(0.04).Up(2.5f, 0.3f).Wait(1.6);  // the brush goes home, the close-up shuts
     return f.Text();
 }
-std::string LeaveWorkshop(double t) {
-    return BackToSelectionAndCard(t, "Workshop");
+WayOut LeaveWorkshop(double t) {
+    return BackAndCard(t, "Workshop");
 }
 
 // How long after the last event a room is back and at rest: the selection, the loading screen and
@@ -363,9 +395,16 @@ TEST_P(SavedRoom, ComesBackAsTheChildLeftItAfterLeavingAndAfterAStartAgain) {
     ASSERT_NE(left, fresh) << "the arrangement changes nothing";
     ASSERT_TRUE(fs::exists(first.Save(c.scene))) << "the run's end keeps the room";
 
-    // Left and entered again in the same run.
+    // Left and entered again in the same run; a way out by the door does reach the next room (a door
+    // the finger missed would leave the room by the back key alone).
+    const WayOut way = c.leaveAndReturn(arranged);
+    if (c.through) {
+        Player passing;
+        const RoomRun there = passing.Play(c.scene, arrange + way.script, FramesFor(way.inNextRoom, 0.0), true);
+        EXPECT_EQ(there.dump["scene"]["name"], c.through) << "the door leads to the next room";
+    }
     Player second;
-    const std::string out = c.leaveAndReturn(arranged);
+    const std::string& out = way.script;
     const double end = std::stod(out.substr(out.rfind('\n', out.size() - 2) + 1));
     const RoomRun back = second.Play(c.scene, arrange + out, FramesFor(end + kBackIn, 0.0), true);
     EXPECT_EQ(back.dump["scene"]["name"], c.scene);
@@ -389,11 +428,11 @@ TEST_P(SavedRoom, ComesBackAsTheChildLeftItAfterLeavingAndAfterAStartAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, SavedRoom,
-                         ::testing::Values(RoomCase{"LivingRoom", ArrangeLivingRoom, LeaveLivingRoom, nullptr},
-                                           RoomCase{"Bedroom", ArrangeBedroom, LeaveBedroom, ShutTheBar},
-                                           RoomCase{"Kitchen", ArrangeKitchen, LeaveKitchen, nullptr},
-                                           RoomCase{"Garden", ArrangeGarden, LeaveGarden, nullptr},
-                                           RoomCase{"Workshop", ArrangeWorkshop, LeaveWorkshop, nullptr}),
+                         ::testing::Values(RoomCase{"LivingRoom", ArrangeLivingRoom, LeaveLivingRoom, "Bedroom", nullptr},
+                                           RoomCase{"Bedroom", ArrangeBedroom, LeaveBedroom, "Kitchen", ShutTheBar},
+                                           RoomCase{"Kitchen", ArrangeKitchen, LeaveKitchen, "PartyRoom", nullptr},
+                                           RoomCase{"Garden", ArrangeGarden, LeaveGarden, nullptr, nullptr},
+                                           RoomCase{"Workshop", ArrangeWorkshop, LeaveWorkshop, nullptr, nullptr}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 // ---- Tidy up.
