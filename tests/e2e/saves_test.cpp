@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -616,106 +617,162 @@ TEST(SavedRoomUpdated, PutsBackTheRestLeavesTheNewThingAtItsStartAndWarnsOnce) {
 
 // ---- Killed at any moment.
 
-// A save read back as the test sees it: every thing's parent and place by its name in the save.
-std::map<std::string, std::string> PlacesIn(const std::string& text, std::string& fault) {
+// A save read back as the test sees it: every thing's and lying garment's parent and place by its
+// name in the save.
+std::map<std::string, std::string> PlacesIn(const std::string& text, const std::string& scene, std::string& fault) {
     std::map<std::string, std::string> out;
     const Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         fault = "not JSON";
         return out;
     }
-    if (At(doc, "format") != "playhouse-room" || At(doc, "version") != 1 || At(doc, "scene") != "LivingRoom" ||
+    if (At(doc, "format") != "playhouse-room" || At(doc, "version") != 1 || At(doc, "scene") != scene ||
         !At(doc, "things").is_array()) {
-        fault = "not a saved living room";
+        fault = "not a saved " + scene;
         return out;
     }
     for (const Json& t : doc["things"]) {
-        if (At(t, "kind") != "Interactable") continue;
+        if (At(t, "kind") != "Interactable" && At(t, "kind") != "ClothAttacherObjects") continue;
         const Json& s = At(t, "state");
         out[At(t, "path").get<std::string>()] = Rounded(Json{At(s, "parent"), At(s, "position")}).dump();
     }
     return out;
 }
 
-// The living room arranged once (the duck on the sofa, the blue cup on a plate, the banana in the
-// bowl) and kept; then, from that save, four more drops, each a different thing. play is killed with
-// SIGKILL at a random moment of that second visit, 100 times, eight at a time. After each kill the
-// room's save reads as ours and holds the first arrangement with the first k of the four drops for
-// some k: at most the drop under way is lost, never the room, and no damaged file is left behind.
+/// A room arranged once and kept, then visited again from that save for a few drops, each of a
+/// different thing (named by its path in the save, in the order they are dropped).
+struct KilledRoom {
+    const char* scene;
+    std::string (*arrange)(Finger& f);
+    std::string (*drops)(Finger& f);
+    std::vector<std::string> dropped;
+};
+
+std::string LivingRoomDrops(Finger& f) {
+    f.Drag(-0.9f, -3.4f, 7.3f, 0.0f).Wait(0.6);  // the ball into the toy box
+    f.Drag(1.3f, -3.4f, -6.5f, -3.0f).Wait(0.6);  // the blocks onto the floor by the sofa
+    f.Drag(3.9f, -1.8f, -1.5f, -3.2f).Wait(0.6);  // the car onto the floor in front
+    f.Drag(0.25f, 0.4f, 4.95f, 0.4f).Wait(0.6);   // the red cup onto the right plate
+    return f.Text();
+}
+std::string BedroomDrops(Finger& f) {
+    f.Drag(-2.7f, -0.1f, -5.0f, -3.4f).Wait(0.6);  // the toothbrush off the night stand onto the floor
+    f.Drag(-1.3f, -3.0f, 5.5f, -3.4f).Wait(0.6);   // the boots across the floor
+    return f.Text();
+}
+std::string KitchenDrops(Finger& f) {
+    float cam = 0;
+    PanKitchen(f, cam, 3.0f);                     // the fridge, left open, and the table
+    f.Drag(-0.6f, -1.7f, 2.5f, -3.2f).Wait(0.6);  // the cheese out of the fridge onto the floor
+    f.Drag(1.0f, -1.8f, -2.0f, -3.2f).Wait(0.6);  // the eggs too
+    f.Drag(5.8f, -0.5f, 4.0f, -3.2f).Wait(0.6);   // the red cup off the table
+    return f.Text();
+}
+
+// Each room arranged once (as its leave-and-return run arranges it) and kept; then, from that save, a
+// second visit of a few more drops. play is killed with SIGKILL at a random moment of that visit, 100
+// times, eight at a time, the rooms taken in turn. After each kill the room's save reads as ours and
+// holds the first arrangement with the first k of the visit's drops for some k: at most the drop
+// under way is lost, never the room, and no damaged file is left behind.
 TEST(SavedRoomKilled, AHundredKillsAtRandomMomentsLoseAtMostTheDropUnderWay) {
     using Clock = std::chrono::steady_clock;
-    Finger a{Screen{}};
-    const std::string arrange = ArrangeLivingRoom(a);
-    Finger b{Screen{}};
-    b.Drag(-0.9f, -3.4f, 7.3f, 0.0f).Wait(0.6);  // the ball into the toy box
-    b.Drag(1.3f, -3.4f, -6.5f, -3.0f).Wait(0.6);  // the blocks onto the floor by the sofa
-    b.Drag(3.9f, -1.8f, -1.5f, -3.2f).Wait(0.6);  // the car onto the floor in front
-    b.Drag(0.25f, 0.4f, 4.95f, 0.4f).Wait(0.6);   // the red cup onto the right plate
-    const char* dropped[] = {"Room/Floor/Ball", "Room/Floor/Blocks", "Room/Floor/Car", "Room/Table/PlateL/Spot1/CupRed"};
-    const int frames = FramesFor(b.Time(), 0.8);
-
-    Player arranged;
+    const std::vector<KilledRoom> rooms = {
+        {"LivingRoom", ArrangeLivingRoom, LivingRoomDrops,
+         {"Room/Floor/Ball", "Room/Floor/Blocks", "Room/Floor/Car", "Room/Table/PlateL/Spot1/CupRed"}},
+        {"Bedroom", ArrangeBedroom, BedroomDrops, {"Room/NightStand/Top/Point/Toothbrush", "Room/Floor/ShoesBoots"}},
+        {"Kitchen", ArrangeKitchen, KitchenDrops,
+         {"Kitchen/Fridge/BottomShelf/P0/Cheese", "Kitchen/Fridge/BottomShelf/P1/Eggs", "Kitchen/Table/Top/P1/CupRed"}},
+    };
     // Small frames: the kills are what is measured here, not the drawing.
     const std::string small = "--size 640x360";
-    arranged.Play("LivingRoom", arrange, FramesFor(a.Time()), true, small);
-    const std::string first = playhouse_test::ReadFile(arranged.Save("LivingRoom"));
-    std::string fault;
-    const auto before = PlacesIn(first, fault);
-    ASSERT_EQ(fault, "");
-    // The second visit played to its end: every drop landed somewhere new.
-    const Clock::time_point t0 = Clock::now();
-    std::ofstream(arranged.Dir() / "b.txt") << b.Text();
-    const RoomRun whole = arranged.Play("LivingRoom", b.Text(), frames, false, small);
-    const auto wall = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0);
-    EXPECT_EQ(Complaints(whole), Strings{});
-    const auto after = PlacesIn(playhouse_test::ReadFile(arranged.Save("LivingRoom")), fault);
-    ASSERT_EQ(fault, "");
-    for (const char* thing : dropped) ASSERT_NE(before.at(thing), after.at(thing)) << thing << " did not move";
+
+    struct Visit {
+        std::string first;  // the save the visit starts from
+        std::map<std::string, std::string> before, after;
+        fs::path input;
+        int frames = 0;
+        long wall = 0;  // microseconds the whole visit took
+    };
+    Player arranged;
+    std::vector<Visit> visits(rooms.size());
+    for (size_t i = 0; i < rooms.size(); ++i) {
+        const KilledRoom& room = rooms[i];
+        Visit& v = visits[i];
+        SCOPED_TRACE(room.scene);
+        Finger a{Screen{}};
+        const std::string arrange = room.arrange(a);
+        Finger b{Screen{}};
+        const std::string drops = room.drops(b);
+        v.frames = FramesFor(b.Time(), 0.8);
+        arranged.Play(room.scene, arrange, FramesFor(a.Time()), true, small);
+        v.first = playhouse_test::ReadFile(arranged.Save(room.scene));
+        std::string fault;
+        v.before = PlacesIn(v.first, room.scene, fault);
+        ASSERT_EQ(fault, "");
+        // The visit played to its end: every drop landed somewhere new.
+        v.input = arranged.Dir() / (std::string(room.scene) + ".txt");
+        std::ofstream(v.input) << drops;
+        const Clock::time_point t0 = Clock::now();
+        const RoomRun whole = arranged.Play(room.scene, drops, v.frames, false, small);
+        v.wall = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count();
+        EXPECT_EQ(Complaints(whole), Strings{});
+        v.after = PlacesIn(playhouse_test::ReadFile(arranged.Save(room.scene)), room.scene, fault);
+        ASSERT_EQ(fault, "");
+        for (const std::string& thing : room.dropped)
+            ASSERT_NE(v.before.at(thing), v.after.at(thing)) << thing << " did not move";
+    }
 
     struct Run {
+        size_t room;
         fs::path dir;
         pid_t pid;
         Clock::time_point killAt;
     };
     // Eight at a time run slower than one alone: the kills spread over a little more than its time.
     std::mt19937 rng(2027);
-    std::uniform_int_distribution<long> when(static_cast<long>(wall.count()) / 8, 3 * static_cast<long>(wall.count()) / 2);
     std::vector<Run> live;
-    int started = 0, landed[5] = {};
+    int started = 0;
+    std::vector<std::array<int, 5>> landed(rooms.size());  // kills by the number of drops kept
     auto check = [&](const Run& r) {
-        SCOPED_TRACE(r.dir.string());
+        const KilledRoom& room = rooms[r.room];
+        const Visit& v = visits[r.room];
+        SCOPED_TRACE(std::string(room.scene) + " " + r.dir.string());
         for (const auto& e : fs::directory_iterator(r.dir))
             EXPECT_EQ(e.path().filename().string().find(".damaged"), std::string::npos) << e.path();
-        const fs::path save = r.dir / "prefs.LivingRoom.save";
+        const fs::path save = r.dir / ("prefs." + std::string(room.scene) + ".save");
         ASSERT_TRUE(fs::exists(save)) << "the room was lost";
         std::string why;
-        const auto now = PlacesIn(playhouse_test::ReadFile(save.string()), why);
+        const auto now = PlacesIn(playhouse_test::ReadFile(save.string()), room.scene, why);
         ASSERT_EQ(why, "");
         auto placeOf = [](const std::map<std::string, std::string>& m, const std::string& thing) {
             auto it = m.find(thing);
             return it == m.end() ? std::string("(not in the save)") : it->second;
         };
-        // The drops kept: a prefix of the four; everything else as the first visit left it.
-        int kept = 0;
-        while (kept < 4 && placeOf(now, dropped[kept]) == placeOf(after, dropped[kept])) ++kept;
-        ++landed[kept];
-        EXPECT_EQ(now.size(), before.size());
-        for (const auto& [thing, place] : before) {
-            const bool droppedHere = std::find(std::begin(dropped), std::begin(dropped) + kept, thing) !=
-                                     std::begin(dropped) + kept;
-            EXPECT_EQ(placeOf(now, thing), droppedHere ? placeOf(after, thing) : place)
+        // The drops kept: a prefix of the visit's; everything else as the first visit left it.
+        const size_t drops = room.dropped.size();
+        size_t kept = 0;
+        while (kept < drops && placeOf(now, room.dropped[kept]) == placeOf(v.after, room.dropped[kept])) ++kept;
+        ++landed[r.room][kept];
+        EXPECT_EQ(now.size(), v.before.size());
+        for (const auto& [thing, place] : v.before) {
+            const auto keptEnd = room.dropped.begin() + static_cast<long>(kept);
+            const bool droppedHere = std::find(room.dropped.begin(), keptEnd, thing) != keptEnd;
+            EXPECT_EQ(placeOf(now, thing), droppedHere ? placeOf(v.after, thing) : place)
                 << thing << " with " << kept << " drops kept";
         }
         fs::remove_all(r.dir);
     };
     auto start = [&] {
         Run r;
+        r.room = static_cast<size_t>(started) % rooms.size();
+        const std::string scene = rooms[r.room].scene;
+        const Visit& v = visits[r.room];
         r.dir = arranged.Dir() / ("kill" + std::to_string(started++));
         fs::create_directories(r.dir);
         fs::copy_file(arranged.Dir() / "prefs.txt", r.dir / "prefs.txt");
-        std::ofstream(r.dir / "prefs.LivingRoom.save") << first;
-        std::vector<std::string> args = {PLAY_BINARY, "--headless", "--size", "640x360", "--scene", "LivingRoom", "--frames",
-                                         std::to_string(frames), "--input", (arranged.Dir() / "b.txt").string(),
+        std::ofstream(r.dir / ("prefs." + scene + ".save")) << v.first;
+        std::vector<std::string> args = {PLAY_BINARY, "--headless", "--size", "640x360", "--scene", scene, "--frames",
+                                         std::to_string(v.frames), "--input", v.input.string(),
                                          "--prefs", (r.dir / "prefs.txt").string()};
         std::vector<char*> argv;
         for (std::string& s : args) argv.push_back(s.data());
@@ -726,6 +783,7 @@ TEST(SavedRoomKilled, AHundredKillsAtRandomMomentsLoseAtMostTheDropUnderWay) {
         posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
         EXPECT_EQ(posix_spawn(&r.pid, argv[0], &quiet, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&quiet);
+        std::uniform_int_distribution<long> when(v.wall / 8, 3 * v.wall / 2);
         r.killAt = Clock::now() + std::chrono::microseconds(when(rng));
         live.push_back(r);
     };
@@ -740,11 +798,16 @@ TEST(SavedRoomKilled, AHundredKillsAtRandomMomentsLoseAtMostTheDropUnderWay) {
         live.erase(next);
         check(r);
     }
-    // The kills met the visit at different moments: some before any drop was kept, some after.
-    EXPECT_GT(landed[0], 0);
-    EXPECT_LT(landed[0], 100);
-    std::printf("drops kept after a kill: none %d, one %d, two %d, three %d, four %d\n", landed[0], landed[1],
-                landed[2], landed[3], landed[4]);
+    // The kills met each visit at different moments: some before any drop was kept, some after.
+    int none = 0;
+    for (size_t i = 0; i < rooms.size(); ++i) {
+        const std::array<int, 5>& n = landed[i];
+        none += n[0];
+        EXPECT_LT(n[0], n[0] + n[1] + n[2] + n[3] + n[4]) << rooms[i].scene << ": no kill came after a drop";
+        std::printf("%s, drops kept after a kill: none %d, one %d, two %d, three %d, four %d\n", rooms[i].scene,
+                    n[0], n[1], n[2], n[3], n[4]);
+    }
+    EXPECT_GT(none, 0);
 }
 
 }  // namespace
