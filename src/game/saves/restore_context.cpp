@@ -15,6 +15,14 @@ const rt::Json& Null() {
     static const rt::Json none;
     return none;
 }
+// A number that can be a place in a room: anything past this is not one.
+bool PlaceNumber(const rt::Json& v, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) >= 1e6) return false;
+    out = static_cast<float>(d);
+    return true;
+}
 const rt::Json& EmptyArray() {
     static const rt::Json empty = rt::Json::array();
     return empty;
@@ -53,12 +61,8 @@ int RestoreContext::Int(const rt::Json& state, const char* field) {
 }
 
 float RestoreContext::Float(const rt::Json& state, const char* field) {
-    const rt::Json& v = Optional(state, field);
-    if (v.is_number()) {
-        const double d = v.get<double>();
-        // Anything past this is not a place in a room.
-        if (std::isfinite(d) && std::fabs(d) < 1e6) return static_cast<float>(d);
-    }
+    float f = 0;
+    if (PlaceNumber(Optional(state, field), f)) return f;
     Fault(std::string("'") + field + "' is not a number");
     return 0;
 }
@@ -66,8 +70,11 @@ float RestoreContext::Float(const rt::Json& state, const char* field) {
 rt::Vec3 RestoreContext::Vec3(const rt::Json& state, const char* field) {
     const rt::Json& v = Optional(state, field);
     if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number()) {
-        rt::Json xyz = rt::Json::object({{"x", v[0]}, {"y", v[1]}, {"z", v[2]}});
-        return {Float(xyz, "x"), Float(xyz, "y"), Float(xyz, "z")};
+        constexpr const char* kAxes[3] = {"'x' is not a number", "'y' is not a number", "'z' is not a number"};
+        float xyz[3] = {};
+        for (size_t i = 0; i < 3; ++i)
+            if (!PlaceNumber(v[i], xyz[i])) Fault(kAxes[i]);
+        return {xyz[0], xyz[1], xyz[2]};
     }
     Fault(std::string("'") + field + "' is not three numbers");
     return {};

@@ -139,13 +139,13 @@ RoomArrangement::Result RoomArrangement::Apply(const rt::Json& doc, const std::s
     size_t index = 0;
     for (const rt::Json& thing : doc["things"]) {
         ++index;
-        const std::string where = "thing " + std::to_string(index);
+        auto where = [index] { return "thing " + std::to_string(index); };  // only a refusal needs it
         if (!thing.is_object() || !thing.contains("path") || !thing["path"].is_string() || !thing.contains("kind") ||
             !thing["kind"].is_string())
-            return refuse(where + " has no path or kind");
+            return refuse(where() + " has no path or kind");
         const bool gone = thing.contains("gone");
         if (gone ? thing["gone"] != true : !thing.contains("state") || !thing["state"].is_object())
-            return refuse(where + " has no state");
+            return refuse(where() + " has no state");
         const std::string& path = thing["path"].get_ref<const std::string&>();
         const std::string& kindKey = thing["kind"].get_ref<const std::string&>();
         Found f{&thing};
