@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -727,8 +728,19 @@ TEST(SavedRoomKilled, AHundredKillsAtRandomMomentsLoseAtMostTheDropUnderWay) {
         fs::path dir;
         pid_t pid;
         Clock::time_point killAt;
+        // Killed a moment after its first drop was kept, whenever that comes: on a slow or busy machine
+        // eight runs at once take several times as long as the one that was timed, and kills drawn from
+        // that time alone could all come before any drop.
+        bool afterADrop = false;
+        bool armed = false;
+        Clock::time_point giveUpAt;
     };
-    // Eight at a time run slower than one alone: the kills spread over a little more than its time.
+    // Eight at a time run slower than one alone: the kills spread over a little more than its time, and
+    // over more where eight runs outnumber the cores this test may use.
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    const int cores = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? std::max(1, CPU_COUNT(&cpus)) : 8;
+    const long crowd = std::max(2, 8 / cores) / 2;
     std::mt19937 rng(2027);
     std::vector<Run> live;
     int started = 0;
@@ -783,15 +795,43 @@ TEST(SavedRoomKilled, AHundredKillsAtRandomMomentsLoseAtMostTheDropUnderWay) {
         posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
         EXPECT_EQ(posix_spawn(&r.pid, argv[0], &quiet, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&quiet);
-        std::uniform_int_distribution<long> when(v.wall / 8, 3 * v.wall / 2);
+        std::uniform_int_distribution<long> when(v.wall / 8, 3 * v.wall * crowd / 2);
         r.killAt = Clock::now() + std::chrono::microseconds(when(rng));
+        // The last two runs of each room wait for a kept drop (see Run).
+        r.afterADrop = started > 100 - 2 * static_cast<int>(rooms.size());
+        if (r.afterADrop) {
+            r.killAt = Clock::now();
+            r.giveUpAt = Clock::now() + std::chrono::seconds(120);
+        }
         live.push_back(r);
+    };
+    // A run waiting for its first kept drop looks at its save every 20 ms and, once the drop is there,
+    // is killed within the next 100 ms, while later drops may still be under way.
+    auto watch = [&](Run& r) {
+        if (!r.afterADrop || r.armed) return;
+        const Clock::time_point now = Clock::now();
+        const KilledRoom& room = rooms[r.room];
+        std::string why;
+        const auto places = PlacesIn(
+            playhouse_test::ReadFile((r.dir / ("prefs." + std::string(room.scene) + ".save")).string()),
+            room.scene, why);
+        const auto it = places.find(room.dropped[0]);
+        const bool dropKept = why.empty() && it != places.end() && it->second == visits[r.room].after.at(room.dropped[0]);
+        if (dropKept || now >= r.giveUpAt) {
+            r.armed = true;
+            std::uniform_int_distribution<long> soon(0, 100000);
+            r.killAt = now + std::chrono::microseconds(soon(rng));
+        } else {
+            r.killAt = now + std::chrono::milliseconds(20);
+        }
     };
     while (started < 100 || !live.empty()) {
         while (started < 100 && live.size() < 8) start();
+        for (Run& r : live) watch(r);
         auto next = std::min_element(live.begin(), live.end(),
                                      [](const Run& x, const Run& y) { return x.killAt < y.killAt; });
         std::this_thread::sleep_until(next->killAt);
+        if (next->afterADrop && !next->armed) continue;  // time to look at its save again
         kill(next->pid, SIGKILL);
         waitpid(next->pid, nullptr, 0);
         const Run r = *next;
