@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../core/playroom.hpp"
+#include "../core/monkey.hpp"
 #include "game/characters/character_bar_controller.hpp"
 #include "game/characters/character_manager.hpp"
 #include "game/characters/cloth_attacher_objects.hpp"
@@ -24,12 +24,6 @@
 
 namespace game::test {
 namespace {
-
-// The bar's button and the settings button (left alone: an open settings panel pauses the room).
-const rt::Vec2 kBarButton{89, 555};
-bool OnSettingsButton(rt::Vec2 p) {
-    return p.x > 1100 && p.y > 470;
-}
 
 class BedroomMonkeyTest : public PlayroomTest {
   protected:
@@ -109,13 +103,6 @@ class BedroomMonkeyTest : public PlayroomTest {
                                              << (parent ? parent->Path() : std::string("no parent"));
     }
 
-    /// The door's next button, once the monkey has opened the door, would leave the room.
-    bool OnNextRoomButton(rt::Vec2 p) {
-        rt::Node* next = room.world.FindByName("NextRoom", true);
-        auto* rect = next ? next->GetComponent<rt::UiRect>() : nullptr;
-        return rect && next->ActiveInHierarchy() && rect->ScreenRect().Contains(p);
-    }
-
     Playroom room;
     std::vector<Interactable*> things;
     std::vector<std::pair<rt::Vec3, rt::Node*>> starts;
@@ -124,50 +111,28 @@ class BedroomMonkeyTest : public PlayroomTest {
 TEST_F(BedroomMonkeyTest, TwentyThousandRandomEventsLeaveEveryoneDressedAndEverythingSettled) {
     ASSERT_EQ(things.size(), 14u) << "six characters, five clothes and three toys";
     rt::Random monkey(20250214);
-    bool down = false;
-    int lifts = 0, barTaps = 0;
-    for (int e = 0; e < 20000; ++e) {
-        const int roll = monkey.Range(0, 100);
-        if (!down) {
-            if (roll < 3) {
-                // The bar's button: opens or closes the bar (a tap).
-                room.TapScreen(kBarButton);
-                ++barTaps;
-                continue;
+    MonkeyOdds odds;
+    odds.barTap = 3;
+    odds.press = 72;
+    odds.move = 75;
+    const MonkeyCounts run =
+        PlayMonkey(room, monkey, odds, [&](rt::Random& m, int roll) -> std::optional<rt::Vec2> {
+            rt::Vec2 at{m.Range(0.0f, 1280.0f), m.Range(0.0f, 720.0f)};
+            if (roll < 55) {
+                // Mostly at something: a character's middle or an item.
+                rt::Node& target =
+                    things[static_cast<size_t>(m.Range(0, static_cast<int>(things.size())))]->GetNode();
+                const bool person = target.GetComponent<CharacterManager>() != nullptr;
+                at = room.Screen(target.Position() + rt::Vec3{0, person ? 1.2f : 0.3f, 0}) +
+                     rt::Vec2{m.Range(-10.0f, 10.0f), m.Range(-10.0f, 10.0f)};
             }
-            if (roll < 72) {
-                rt::Vec2 at{monkey.Range(0.0f, 1280.0f), monkey.Range(0.0f, 720.0f)};
-                if (roll < 55) {
-                    // Mostly at something: a character's middle or an item.
-                    rt::Node& target =
-                        things[static_cast<size_t>(monkey.Range(0, static_cast<int>(things.size())))]
-                            ->GetNode();
-                    const bool person = target.GetComponent<CharacterManager>() != nullptr;
-                    at = room.Screen(target.Position() + rt::Vec3{0, person ? 1.2f : 0.3f, 0}) +
-                         rt::Vec2{monkey.Range(-10.0f, 10.0f), monkey.Range(-10.0f, 10.0f)};
-                }
-                if (OnSettingsButton(at) || OnNextRoomButton(at)) continue;
-                room.pointer = at;
-                room.input->InjectPointer(Playroom::Action::Down, at);
-                down = true;
-            }
-        } else if (roll < 75) {
-            room.pointer = room.pointer + rt::Vec2{monkey.Range(-90.0f, 90.0f), monkey.Range(-60.0f, 60.0f)};
-            room.input->InjectPointer(Playroom::Action::Move, room.pointer);
-        } else {
-            room.input->InjectPointer(roll < 97 ? Playroom::Action::Up : Playroom::Action::Cancel,
-                                      room.pointer);
-            down = false;
-        }
-        room.Frames(1 + (roll % 7 == 0 ? monkey.Range(0, 12) : 0));
-        if (ItemMover::selectedItem->Get()) ++lifts;
-    }
-    if (down) room.Release();
-    room.Settle(5);
+            if (OnAButton(room.world, at)) return std::nullopt;
+            return at;
+        });
     room.Seconds(2);
 
-    EXPECT_GT(lifts, 1000) << "the monkey lifted things often enough to mean something";
-    EXPECT_GT(barTaps, 100);
+    EXPECT_GT(run.lifts, 1000) << "the monkey lifted things often enough to mean something";
+    EXPECT_GT(run.barTaps, 100);
     EXPECT_FALSE(ItemMover::dragLock.IsHeld()) << "the drag lock is free once the room is idle";
     EXPECT_FALSE(CameraController::cameraLock.IsHeld()) << "and so is the camera";
     for (size_t i = 0; i < things.size(); ++i) {

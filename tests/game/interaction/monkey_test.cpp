@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "../core/playroom.hpp"
+#include "../core/monkey.hpp"
 #include "game/core/item_mover.hpp"
 #include "game/interaction/interactable.hpp"
 #include "game/interaction/placing_object_data.hpp"
@@ -78,41 +78,22 @@ class MonkeyTest : public PlayroomTest {
 
 TEST_F(MonkeyTest, TwentyThousandRandomEventsLeaveEverythingSettled) {
     rt::Random monkey(20240611);
-    bool down = false;
-    int lifts = 0;
-    for (int e = 0; e < 20000; ++e) {
-        int roll = monkey.Range(0, 100);
-        if (!down) {
-            if (roll < 70) {
-                // Mostly at an object, sometimes anywhere on the screen.
-                rt::Vec2 at{monkey.Range(0.0f, 1280.0f), monkey.Range(0.0f, 720.0f)};
-                if (roll < 50) {
-                    rt::Node& target =
-                        items[static_cast<size_t>(monkey.Range(0, static_cast<int>(items.size())))]
-                            ->GetNode();
-                    at = room.Screen(target.Position()) +
-                         rt::Vec2{monkey.Range(-8.0f, 8.0f), monkey.Range(-8.0f, 8.0f)};
-                }
-                room.pointer = at;
-                room.input->InjectPointer(Playroom::Action::Down, at);
-                down = true;
-            }
-        } else if (roll < 75) {
-            room.pointer = room.pointer + rt::Vec2{monkey.Range(-90.0f, 90.0f), monkey.Range(-60.0f, 60.0f)};
-            room.input->InjectPointer(Playroom::Action::Move, room.pointer);
-        } else {
-            room.input->InjectPointer(roll < 97 ? Playroom::Action::Up : Playroom::Action::Cancel,
-                                      room.pointer);
-            down = false;
+    MonkeyOdds odds;
+    odds.press = 70;
+    odds.move = 75;
+    const MonkeyCounts run = PlayMonkey(room, monkey, odds, [&](rt::Random& m, int roll) {
+        // Mostly at an object, sometimes anywhere on the screen.
+        rt::Vec2 at{m.Range(0.0f, 1280.0f), m.Range(0.0f, 720.0f)};
+        if (roll < 50) {
+            rt::Node& target =
+                items[static_cast<size_t>(m.Range(0, static_cast<int>(items.size())))]->GetNode();
+            at = room.Screen(target.Position()) + rt::Vec2{m.Range(-8.0f, 8.0f), m.Range(-8.0f, 8.0f)};
         }
-        room.Frames(1 + (roll % 7 == 0 ? monkey.Range(0, 12) : 0));
-        if (ItemMover::selectedItem->Get()) ++lifts;
-    }
-    if (down) room.Release();
-    room.Settle(5);
+        return std::optional<rt::Vec2>(at);
+    });
     room.Seconds(1);
 
-    EXPECT_GT(lifts, 1000) << "the monkey lifted things often enough to mean something";
+    EXPECT_GT(run.lifts, 1000) << "the monkey lifted things often enough to mean something";
     EXPECT_FALSE(*ItemMover::stop) << "the drag lock is free once the scene is idle";
     for (size_t i = 0; i < items.size(); ++i) EXPECT_TRUE(Settled(i));
     EXPECT_TRUE(log.Texts(rt::LogLevel::Error).empty());

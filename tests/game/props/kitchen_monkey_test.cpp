@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../core/playroom.hpp"
+#include "../core/monkey.hpp"
 #include "game/characters/character_bar_controller.hpp"
 #include "game/characters/character_manager.hpp"
 #include "game/core/camera_controller.hpp"
@@ -29,21 +29,9 @@
 #include "runtime/data/scene_manager.hpp"
 #include "runtime/physics/collider.hpp"
 #include "runtime/scene/node.hpp"
-#include "runtime/ui/ui_button.hpp"
-#include "runtime/ui/ui_rect.hpp"
 
 namespace game::test {
 namespace {
-
-template <class T>
-std::vector<T*> All(rt::World& world) {
-    std::vector<T*> out;
-    for (const auto& root : world.SceneRoots()) root->GetComponentsInChildren(out, true);
-    return out;
-}
-
-// The character bar's button (top-left corner, in the playroom's pixels, y up).
-const rt::Vec2 kBarButton{89, 555};
 
 class KitchenMonkeyTest : public PlayroomTest {
   protected:
@@ -68,16 +56,6 @@ class KitchenMonkeyTest : public PlayroomTest {
                 targets.push_back(&c->GetNode());
         for (const char* name : {"Knobs", "Tap", "Lamp", "Radio", "Closed", "Open"})
             if (rt::Node* n = room.world.FindByName(name, true)) targets.push_back(n);
-    }
-
-    /// A press point on a UI button (settings, the door's next button) would leave the room or pause it.
-    bool OnAButton(rt::Vec2 at) {
-        for (rt::UiButton* b : All<rt::UiButton>(room.world)) {
-            if (!b->GetNode().ActiveInHierarchy()) continue;
-            if (auto* rect = b->GetNode().GetComponent<rt::UiRect>(); rect && rect->ScreenRect().Contains(at))
-                return true;
-        }
-        return false;
     }
 
     /// The world point the monkey aims at: a thing or a prop (the middle of its box), or nowhere.
@@ -147,38 +125,16 @@ TEST_F(KitchenMonkeyTest, TwentyThousandSeededEventsLeaveEveryPropShowingItsStat
     ASSERT_GE(items.size(), 12u);
     ASSERT_GE(targets.size(), 10u);
     rt::Random monkey(20261224);
-    bool down = false;
-    int lifts = 0, pressesOnProps = 0, barTaps = 0;
-    for (int e = 0; e < 20000; ++e) {
-        const int roll = monkey.Range(0, 100);
-        if (!down) {
-            if (roll < 2) {
-                room.TapScreen(kBarButton);  // opens or closes the bar
-                ++barTaps;
-                continue;
-            }
-            if (roll < 75) {
-                const rt::Vec2 at = Aim(monkey, roll);
-                if (!OnAButton(at)) {
-                    room.pointer = at;
-                    room.input->InjectPointer(Playroom::Action::Down, at);
-                    down = true;
-                    pressesOnProps += roll < 20 ? 1 : 0;
-                }
-            }
-        } else if (roll < 70) {
-            room.pointer = room.pointer + rt::Vec2{monkey.Range(-90.0f, 90.0f), monkey.Range(-60.0f, 60.0f)};
-            room.input->InjectPointer(Playroom::Action::Move, room.pointer);
-        } else {
-            room.input->InjectPointer(roll < 97 ? Playroom::Action::Up : Playroom::Action::Cancel,
-                                      room.pointer);
-            down = false;
-        }
-        room.Frames(1 + (roll % 7 == 0 ? monkey.Range(0, 12) : 0));
-        if (ItemMover::selectedItem->Get()) ++lifts;
-    }
-    if (down) room.Release();
-    room.Settle(5);
+    int pressesOnProps = 0;
+    MonkeyOdds odds;
+    odds.barTap = 2;
+    const MonkeyCounts run =
+        PlayMonkey(room, monkey, odds, [&](rt::Random& m, int roll) -> std::optional<rt::Vec2> {
+            const rt::Vec2 at = Aim(m, roll);
+            if (OnAButton(room.world, at)) return std::nullopt;
+            pressesOnProps += roll < 20 ? 1 : 0;
+            return at;
+        });
     room.Seconds(1.5);  // the last swing, slide or curtain comes to rest
 
     // Every prop was worked, not only the things to drag.
@@ -186,9 +142,9 @@ TEST_F(KitchenMonkeyTest, TwentyThousandSeededEventsLeaveEveryPropShowingItsStat
          {"fridge_open.wav", "cupboard_open.wav", "oven_open.wav", "curtain_open.wav", "gate_open.wav",
           "door_open.wav", "water_loop.wav", "stove_loop.wav", "radio_tune.wav", "lamp_click.wav"})
         EXPECT_GE(room.Plays(sound), 3) << sound;
-    EXPECT_GT(lifts, 1000) << "the monkey lifted things often enough to mean something";
+    EXPECT_GT(run.lifts, 1000) << "the monkey lifted things often enough to mean something";
     EXPECT_GT(pressesOnProps, 1000);
-    EXPECT_GT(barTaps, 50);
+    EXPECT_GT(run.barTaps, 50);
     EXPECT_EQ(rt::SceneManager::Find(room.world)->ActiveSceneName(), "Kitchen");
     EXPECT_FALSE(*ItemMover::stop) << "the drag lock is free once the kitchen is idle";
     EXPECT_FALSE(*CameraController::stop) << "so is the camera's";

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../core/playroom.hpp"
+#include "../core/monkey.hpp"
 #include "game/core/camera_controller.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/item_mover.hpp"
@@ -24,18 +24,9 @@
 #include "runtime/physics/collider.hpp"
 #include "runtime/render/line_renderer.hpp"
 #include "runtime/scene/node.hpp"
-#include "runtime/ui/ui_button.hpp"
-#include "runtime/ui/ui_rect.hpp"
 
 namespace game::test {
 namespace {
-
-template <class T>
-std::vector<T*> All(rt::World& world) {
-    std::vector<T*> out;
-    for (const auto& root : world.SceneRoots()) root->GetComponentsInChildren(out, true);
-    return out;
-}
 
 int ObjectCount(const rt::World& world) {
     int n = 0;
@@ -66,17 +57,6 @@ class PartyMonkeyTest : public PlayroomTest {
         items = All<Interactable>(room.world);
         for (const char* name : {"Dispenser", "LightSwitch", "Closed", "Open", "Head", "BubbleMachine", "Paper"})
             if (rt::Node* n = room.world.FindByName(name, true)) targets.push_back(n);
-    }
-
-    /// A press point on a UI button (settings, the character bar's, the door's next button) would leave
-    /// the room, pause it or move the camera down to the bar.
-    bool OnAButton(rt::Vec2 at) {
-        for (rt::UiButton* b : All<rt::UiButton>(room.world)) {
-            if (!b->GetNode().ActiveInHierarchy()) continue;
-            if (auto* rect = b->GetNode().GetComponent<rt::UiRect>(); rect && rect->ScreenRect().Contains(at))
-                return true;
-        }
-        return false;
     }
 
     rt::Vec2 Aim(rt::Random& monkey, int roll) {
@@ -133,36 +113,17 @@ TEST_F(PartyMonkeyTest, TwentyThousandSeededEventsLeaveOneStringPerBalloonNothin
     ASSERT_EQ(targets.size(), 7u);
     const int objects = ObjectCount(room.world);
     rt::Random monkey(20270104);
-    bool down = false;
-    int lifts = 0;
-    for (int e = 0; e < 20000; ++e) {
-        const int roll = monkey.Range(0, 100);
-        if (!down) {
-            if (roll < 75) {
-                const rt::Vec2 at = Aim(monkey, roll);
-                if (!OnAButton(at)) {
-                    room.pointer = at;
-                    room.input->InjectPointer(Playroom::Action::Down, at);
-                    down = true;
-                }
-            }
-        } else if (roll < 70) {
-            room.pointer = room.pointer + rt::Vec2{monkey.Range(-90.0f, 90.0f), monkey.Range(-60.0f, 60.0f)};
-            room.input->InjectPointer(Playroom::Action::Move, room.pointer);
-        } else {
-            room.input->InjectPointer(roll < 97 ? Playroom::Action::Up : Playroom::Action::Cancel, room.pointer);
-            down = false;
-        }
-        room.Frames(1 + (roll % 7 == 0 ? monkey.Range(0, 12) : 0));
-        if (ItemMover::selectedItem->Get()) ++lifts;
-    }
-    if (down) room.Release();
-    room.Settle(5);
+    const MonkeyCounts run =
+        PlayMonkey(room, monkey, MonkeyOdds{}, [&](rt::Random& m, int roll) -> std::optional<rt::Vec2> {
+            const rt::Vec2 at = Aim(m, roll);
+            if (OnAButton(room.world, at)) return std::nullopt;
+            return at;
+        });
     room.Seconds(1.5);  // the last slide home or fall comes to rest
 
     for (const char* sound : {"present_pop.wav", "lamp_click.wav", "balloon_squeak.wav"})
         EXPECT_GE(room.Plays(sound), 3) << sound;
-    EXPECT_GT(lifts, 1000) << "the monkey lifted things often enough to mean something";
+    EXPECT_GT(run.lifts, 1000) << "the monkey lifted things often enough to mean something";
     EXPECT_EQ(rt::SceneManager::Find(room.world)->ActiveSceneName(), "PartyRoom");
     EXPECT_FALSE(*ItemMover::stop) << "the drag lock is free once the room is idle";
     EXPECT_FALSE(*CameraController::stop) << "so is the camera's";
