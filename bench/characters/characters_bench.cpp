@@ -33,6 +33,7 @@
 #include "runtime/tween/tween.hpp"
 #include "runtime/tween/tween_service.hpp"
 #include "scene/allocation_counter.hpp"
+#include "support/drag_room.hpp"
 
 namespace {
 
@@ -81,22 +82,7 @@ struct Scene {
         RegisterCoreComponents();
         RegisterInteractionComponents();
         RegisterCharacterComponents();
-        rt::AppOptions options;
-        options.headless = true;
-        rt::RuntimeContext context(options);
-        context.audio = std::make_unique<rt::RecordingBackend>();
-        context.prefsInMemory = true;
-        rt::InstallRuntime(world, std::move(context));
-
-        world.SuspendWaking();
-        rt::Node* bg = world.CreateNode("Background");
-        bg->AddComponent<rt::SpriteRenderer>()->picture = rt::Picture::FromMemory(
-            "bg.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3600\" height=\"1000\"></svg>");
-        rt::Node* room = world.CreateNode("Room");
-        rt::Node* floor = world.CreateNode("Floor", room);
-        floor->SetTag("Ground");
-        floor->SetPosition({0, -3.5f, 0});
-        floor->AddComponent<rt::BoxCollider>()->SetSize({3600, 0.2f});
+        rt::Node* room = bench::MakeDragRoom(world);
 
         chair = Area("Chair", room, {4, -2, 0}, {1.8f, 1.6f});
         chair->clipToPlay = Clip("Sit");
@@ -174,22 +160,7 @@ struct Scene {
         mia->arrayOfAreasToCollideWith = {chair->GetNode().GetComponent<rt::Collider>(),
                                           stool->GetNode().GetComponent<rt::Collider>()};
 
-        rt::Node* main = world.CreateNode("Main");
-        main->AddComponent<MainScript>()->bgTransform = bg;
-        main->AddComponent<ItemMover>()->interactableLayer = rt::Layers::Mask({"InteractableObject"});
-        rt::Node* cam = world.CreateNode("Camera");
-        cam->SetTag("MainCamera");
-        cam->SetPosition({0, 0, -10});
-        cam->AddComponent<rt::Camera>()->SetScreenSize({1280, 720});
-        cam->AddComponent<CameraController>();
-        rt::Node* sounds = world.CreateNode("Sounds");
-        auto* sm = sounds->AddComponent<SoundManager>();
-        auto* fx = world.CreateNode("Effects", sounds)->AddComponent<rt::AudioSource>();
-        fx->playOnAwake = false;
-        auto* loop = world.CreateNode("Loop", sounds)->AddComponent<rt::AudioSource>();
-        loop->playOnAwake = false;
-        sm->effectSource = fx;
-        sm->loopSource = loop;
+        bench::AddDragObjects(world);
         world.ResumeWaking();
         world.Frame(1.0 / 60);
         ItemMover::stop = false;

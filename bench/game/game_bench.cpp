@@ -30,6 +30,7 @@
 #include "runtime/tween/tween.hpp"
 #include "runtime/tween/tween_service.hpp"
 #include "scene/allocation_counter.hpp"
+#include "support/drag_room.hpp"
 
 namespace {
 
@@ -50,24 +51,7 @@ struct Scene {
         rt::StaticsRegistry::ResetAll();
         RegisterCoreComponents();
         RegisterInteractionComponents();
-        // Every service, as play installs them, with silent sound and preferences in memory.
-        rt::AppOptions options;
-        options.headless = true;
-        rt::RuntimeContext context(options);
-        context.audio = std::make_unique<rt::RecordingBackend>();
-        context.prefsInMemory = true;
-        rt::InstallRuntime(world, std::move(context));
-
-        world.SuspendWaking();
-        rt::Node* bg = world.CreateNode("Background");
-        auto* bgSprite = bg->AddComponent<rt::SpriteRenderer>();
-        bgSprite->picture = rt::Picture::FromMemory(
-            "bg.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3600\" height=\"1000\"></svg>");
-        room = world.CreateNode("Room");
-        rt::Node* floor = world.CreateNode("Floor", room);
-        floor->SetTag("Ground");
-        floor->SetPosition({0, -3.5f, 0});
-        floor->AddComponent<rt::BoxCollider>()->SetSize({3600, 0.2f});
+        room = bench::MakeDragRoom(world);
 
         rt::Node* tableNode = world.CreateNode("TableArea", room);
         tableNode->SetPosition({-4, -1.25f, 0});
@@ -97,22 +81,7 @@ struct Scene {
             items.push_back(it);
         }
 
-        rt::Node* main = world.CreateNode("Main");
-        main->AddComponent<MainScript>()->bgTransform = bg;
-        main->AddComponent<ItemMover>()->interactableLayer = rt::Layers::Mask({"InteractableObject"});
-        rt::Node* cam = world.CreateNode("Camera");
-        cam->SetTag("MainCamera");
-        cam->SetPosition({0, 0, -10});
-        cam->AddComponent<rt::Camera>()->SetScreenSize({1280, 720});
-        cam->AddComponent<CameraController>();
-        rt::Node* sounds = world.CreateNode("Sounds");
-        auto* sm = sounds->AddComponent<SoundManager>();
-        auto* fx = world.CreateNode("Effects", sounds)->AddComponent<rt::AudioSource>();
-        fx->playOnAwake = false;
-        auto* loop = world.CreateNode("Loop", sounds)->AddComponent<rt::AudioSource>();
-        loop->playOnAwake = false;
-        sm->effectSource = fx;
-        sm->loopSource = loop;
+        bench::AddDragObjects(world);
 
         // The object that is dropped: a cup that was lifted and let go over the table.
         rt::Node* n = world.CreateNode("Dropped");
