@@ -73,6 +73,7 @@ bool InputReplay::LoadFile(const std::string& path, std::string& error) {
 bool InputReplay::Parse(std::string_view text, std::string_view sourceName, std::string& error) {
     std::vector<Event> events;
     bool fingerDown = false;
+    bool away = false;
     double lastTime = 0;
     int lineNo = 0;
     size_t pos = 0;
@@ -103,11 +104,20 @@ bool InputReplay::Parse(std::string_view text, std::string_view sourceName, std:
         if (e.time < lastTime)
             return fail("the time " + std::string(w[0]) + " is earlier than the line before (" +
                         std::to_string(lastTime) + " s)");
-        if (w.size() < 2) return fail("expected \"SECONDS down|move|up X Y\" or \"SECONDS back\", got " + quoted);
+        if (w.size() < 2)
+            return fail("expected \"SECONDS down|move|up X Y\" or \"SECONDS back|background|foreground\", got " +
+                        quoted);
         std::string_view verb = w[1];
-        if (verb == "back") {
-            if (w.size() != 2) return fail("\"back\" takes no coordinates, in " + quoted);
-            e.kind = Kind::Back;
+        const bool appEvent = verb == "background" || verb == "foreground";
+        if (away && verb != "foreground")
+            return fail("\"" + std::string(verb) +
+                        "\" while the app is in the background (a foreground line brings it back first)");
+        if (verb == "back" || appEvent) {
+            if (w.size() != 2) return fail("\"" + std::string(verb) + "\" takes no coordinates, in " + quoted);
+            e.kind = verb == "back" ? Kind::Back : verb == "background" ? Kind::Background : Kind::Foreground;
+            if (e.kind == Kind::Foreground && !away)
+                return fail("\"foreground\" while the app is not in the background");
+            if (appEvent) away = e.kind == Kind::Background;
         } else if (verb == "down" || verb == "move" || verb == "up") {
             e.kind = verb == "down" ? Kind::Down : verb == "move" ? Kind::Move : Kind::Up;
             if (w.size() != 4) return fail("\"" + std::string(verb) + "\" needs X and Y, in " + quoted);
@@ -119,7 +129,8 @@ bool InputReplay::Parse(std::string_view text, std::string_view sourceName, std:
             if (e.kind != Kind::Down && !fingerDown) return fail("\"" + std::string(verb) + "\" with no finger down");
             fingerDown = e.kind != Kind::Up;
         } else {
-            return fail("unknown event \"" + std::string(verb) + "\" (expected down, move, up or back) in " + quoted);
+            return fail("unknown event \"" + std::string(verb) +
+                        "\" (expected down, move, up, back, background or foreground) in " + quoted);
         }
         lastTime = e.time;
         events.push_back(e);
@@ -129,12 +140,35 @@ bool InputReplay::Parse(std::string_view text, std::string_view sourceName, std:
     return true;
 }
 
+namespace {
+
+void PushAppEvents(SDL_EventType first, SDL_EventType second) {
+    for (SDL_EventType type : {first, second}) {
+        SDL_Event sdl{};
+        sdl.type = type;
+        SDL_PushEvent(&sdl);
+    }
+}
+
+}  // namespace
+
 void InputReplay::InjectDue(double now, InputService& input) {
     // A small tolerance so an event at 0.5 s is due in the frame whose clock reads 0.49999999.
     const double eps = 1e-6;
-    while (next_ < events_.size() && events_[next_].time <= now + eps) {
+    while (next_ < events_.size() && events_[next_].time <= now + away_ + eps) {
         const Event& e = events_[next_++];
         SDL_Event sdl{};
+        if (e.kind == Kind::Background) {
+            PushAppEvents(SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND);
+            // The app steps no frame while away: its way back goes into the queue behind it now.
+            if (next_ < events_.size() && events_[next_].kind == Kind::Foreground) {
+                away_ += events_[next_].time - e.time;
+                ++next_;
+                PushAppEvents(SDL_APP_WILLENTERFOREGROUND, SDL_APP_DIDENTERFOREGROUND);
+            }
+            // What comes after happens once the app is back, never in the frame it leaves.
+            return;
+        }
         if (e.kind == Kind::Back) {
             sdl.type = SDL_KEYDOWN;
             sdl.key.state = SDL_PRESSED;

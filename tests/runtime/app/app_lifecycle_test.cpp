@@ -18,6 +18,7 @@
 #include "runtime/render/sprite_renderer.hpp"
 #include "runtime/scene/node.hpp"
 #include "runtime/store/key_value_store.hpp"
+#include "../input/touch_listener.hpp"
 
 namespace rt {
 namespace {
@@ -89,6 +90,58 @@ TEST_F(AppLifecycle, PausedAppStepsNoFrames) {
     SDL_PushEvent(&quit);
     app->Run(nullptr);
     EXPECT_EQ(app->GetWorld().GetTime().frameCount, 0u);
+}
+
+// A replay's background line reaches the app as the phone's events do, through SDL's queue: the app
+// pauses and steps no frame until its foreground line; the script's lines after it come as much later
+// as it was away. With no foreground line it stays away until it is ended.
+TEST_F(AppLifecycle, AReplaySendsTheAppAwayThroughSdlAndBringsItBack) {
+    struct Case {
+        const char* script;
+        uint64_t frames;  // stepped by the end of the run
+        int resumes;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        // Away from frame 3 (0.05 s) for half a second: the press at 0.60 s is the game's 0.10 s.
+        {"0.05 background\n0.55 foreground\n0.60 down 0.5 0.5\n0.65 up 0.5 0.5\n", 12, 1,
+         {"6 press 32,24", "9 release"}},
+        {"0.05 background\n", 3, 0, {}},
+    };
+    const std::string script = ::testing::TempDir() + "app_lifecycle_replay.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::ofstream(script) << c.script;
+        AppOptions o;
+        o.headless = true;
+        o.width = 64;
+        o.height = 48;
+        o.fixedDt = 1.0 / 60.0;
+        o.frames = 12;
+        o.inputFile = script;
+        app.reset();
+        StaticsRegistry::ResetAll();
+        app = std::make_unique<App>(o);
+        ASSERT_EQ(app->Start(), 0);
+        int away = 0, back = 0;
+        auto& events = PlatformEvents::Of(app->GetWorld());
+        events.paused.Add([&away, &c] {
+            ++away;
+            if (c.resumes > 0) return;
+            // Never brought back: the phone ends it while it is away.
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        });
+        events.resumed.Add([&back] { ++back; });
+        auto* listener = app->GetWorld().CreateNode("Listener")->AddComponent<TouchListener>();
+        app->Run(nullptr);
+        EXPECT_EQ(away, 1);
+        EXPECT_EQ(back, c.resumes);
+        EXPECT_EQ(app->GetWorld().GetTime().frameCount, c.frames);
+        EXPECT_EQ(listener->heard, c.heard);
+    }
+    std::remove(script.c_str());
 }
 
 TEST_F(AppLifecycle, LostRendererReloadsTexturesBeforeTheNextFrame) {

@@ -39,7 +39,8 @@ TEST(InputReplayTest, ABadLineIsNamedWithTheFileAndLineNumber) {
     };
     const Case cases[] = {
         {"0.1 down 0.5 0.5\n0.2 jump 0.5 0.5\n",
-         "r.txt:2: unknown event \"jump\" (expected down, move, up or back) in \"0.2 jump 0.5 0.5\""},
+         "r.txt:2: unknown event \"jump\" (expected down, move, up, back, background or foreground) in \"0.2 "
+         "jump 0.5 0.5\""},
         {"# header\nsoon down 0.5 0.5\n",
          "r.txt:2: the time must be a number of seconds, 0 or more, in \"soon down 0.5 0.5\""},
         {"-1 back\n", "r.txt:1: the time must be a number of seconds, 0 or more, in \"-1 back\""},
@@ -52,7 +53,14 @@ TEST(InputReplayTest, ABadLineIsNamedWithTheFileAndLineNumber) {
         {"0.1 back 3\n", "r.txt:1: \"back\" takes no coordinates, in \"0.1 back 3\""},
         {"0.1 up 0.5 0.5\n", "r.txt:1: \"up\" with no finger down"},
         {"0.1 down 0.5 0.5\n0.2 down 0.5 0.5\n", "r.txt:2: \"down\" while the finger is already down"},
-        {"7\n", "r.txt:1: expected \"SECONDS down|move|up X Y\" or \"SECONDS back\", got \"7\""},
+        {"7\n", "r.txt:1: expected \"SECONDS down|move|up X Y\" or \"SECONDS back|background|foreground\", got \"7\""},
+        // Nothing reaches an app that is away, and only an app that is away can come back.
+        {"0.1 background\n0.2 down 0.5 0.5\n",
+         "r.txt:2: \"down\" while the app is in the background (a foreground line brings it back first)"},
+        {"0.1 background\n0.2 background\n",
+         "r.txt:2: \"background\" while the app is in the background (a foreground line brings it back first)"},
+        {"0.1 foreground\n", "r.txt:1: \"foreground\" while the app is not in the background"},
+        {"0.1 background now\n", "r.txt:1: \"background\" takes no coordinates, in \"0.1 background now\""},
         // A bad line is quoted up to 80 characters, however long it is.
         {"0.1 down 0.5 0.5 "
          "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\n",
