@@ -10,47 +10,13 @@
 namespace game::e2e {
 namespace {
 
-// UI buttons as fractions of the screen from its top-left corner (16:9).
-constexpr float kGlueButton[2] = {0.922f, 0.861f};
-constexpr float kCap[2] = {0.264f, 0.510f};
-constexpr float kKnock[3] = {0.4167f, 0.5f, 0.5833f};
-constexpr float kKnockY = 0.4125f;
-constexpr float kPlace[3] = {0.414f, 0.531f, 0.648f};
-constexpr float kPlaceY = 0.868f;
-
-// The crack: tap it, tap the glue button, tap the cap off, then rub the tube along the crack.
-StageFinger Crack() {
-    StageFinger f;
-    f.Tap(-2.3f, -1.2f).Wait(0.5);
-    f.TapScreen(kGlueButton[0], kGlueButton[1]).Wait(0.4);
-    f.TapScreen(kCap[0], kCap[1]).Wait(0.8);
-    std::vector<std::pair<float, float>> pts{{-4.2f, 0.8f}, {-3.5f, 0.3f}};
-    for (int k = 0; k < 3; ++k) {
-        for (int i = -14; i <= 14; ++i) pts.push_back({static_cast<float>(i) / 4, 0.3f});
-        for (int i = 14; i >= -14; --i) pts.push_back({static_cast<float>(i) / 4, 0.3f});
-    }
-    f.Path(pts, 0.04).Wait(1.4);
-    return f;
-}
-
-// The tiles: tap the broken tiles in the room, knock the three out, then tap the new ones in the bar.
-StageFinger Tiles() {
-    StageFinger f;
-    f.Tap(4.5f, 0.5f).Wait(0.8);
-    for (float x : kKnock) f.TapScreen(x, kKnockY).Wait(0.2);
-    f.Wait(1.3);
-    for (float x : kPlace) f.TapScreen(x, kPlaceY).Wait(0.2);
-    f.Wait(3.4);
-    return f;
-}
-
 bool Before(const std::vector<std::string>& all, const std::string& a, const std::string& b) {
     auto ia = std::find(all.begin(), all.end(), a), ib = std::find(all.begin(), all.end(), b);
     return ia != all.end() && ib != all.end() && ia < ib;
 }
 
 TEST(Bathroom, TheCrackIsGluedFromTheTapOnItToTheWholeBath) {
-    const StageFinger f = Crack();
+    const StageFinger f = BathroomCrack();
     const RoomRun mid = PlayStage("Bathroom", f, 4.5);
     EXPECT_TRUE(ForMiniGame(mid));
     EXPECT_EQ(Running(mid), "minigames2/1");
@@ -58,7 +24,7 @@ TEST(Bathroom, TheCrackIsGluedFromTheTapOnItToTheWholeBath) {
     EXPECT_TRUE(Active(mid, "Room/Bath/TubCrack"));
     EXPECT_EQ(mid.Parent("Stages/Tub/Cap"), "Main Camera/Stages/Tub") << "the cap came off the tube";
 
-    StageFinger after = Crack();
+    StageFinger after = BathroomCrack();
     after.Wait(0.5).Drag(-1.0f, -0.3f, -1.0f, -3.0f).Wait(0.8);  // the boat out of the bath
     const RoomRun end = PlayStage("Bathroom", after, after.Time() + 0.2);
     EXPECT_FALSE(ForMiniGame(end));
@@ -72,13 +38,13 @@ TEST(Bathroom, TheCrackIsGluedFromTheTapOnItToTheWholeBath) {
 }
 
 TEST(Bathroom, TheBrokenTilesAreReplacedFromTheBar) {
-    const StageFinger f = Tiles();
+    const StageFinger f = BathroomTiles();
     const RoomRun mid = PlayStage("Bathroom", f, 4.6);
     EXPECT_TRUE(ForMiniGame(mid));
     EXPECT_EQ(Running(mid), "minigames2/2");
     EXPECT_EQ(Controller(mid, "minigames2")["counters"]["count"], 0) << "the three are out, none is in yet";
 
-    StageFinger after = Tiles();
+    StageFinger after = BathroomTiles();
     after.Wait(0.3).Drag(-3.8f, 0.0f, -6.0f, -3.0f).Wait(0.8);  // the duck out of the bath
     const RoomRun end = PlayStage("Bathroom", after, after.Time() + 0.2);
     EXPECT_FALSE(ForMiniGame(end));

@@ -14,14 +14,6 @@ constexpr float kTap[2] = {0.507f, 0.468f};
 constexpr float kSink[2] = {-0.61f, -2.2f};
 constexpr float kSponge[2] = {4.0f, -2.0f};
 
-StageFinger Cabinet() {
-    StageFinger f;
-    f.Tap(-3.75f, 2.4f).Wait(0.4);  // the broken cabinet on the wall
-    f.Drag(2.48f, 0.0f, 5.0f, -1.8f).Wait(1.8);   // the broken pane into the bin
-    f.Drag(-2.66f, 0.0f, 2.48f, 0.0f).Wait(1.3);  // the new pane into the frame
-    return f;
-}
-
 // Rubs the sponge from where it waits twice over each suds spot of the dish in the sink, lifting
 // off the spot between two rubs.
 void Scrub(StageFinger& f, const std::vector<std::pair<float, float>>& spots) {
@@ -56,13 +48,13 @@ void CupToTheFloor(StageFinger& f) {
 }
 
 TEST(KitchenStages, TheCabinetGetsItsNewGlass) {
-    const RoomRun mid = PlayStage("Kitchen", Cabinet(), 3.4);
+    const RoomRun mid = PlayStage("Kitchen", KitchenCabinet(), 3.4);
     EXPECT_TRUE(ForMiniGame(mid));
     EXPECT_EQ(Running(mid), "minigames4/1");
     EXPECT_FALSE(Active(mid, "MiniGameRoom/WallCabinet/Broken"));
     EXPECT_TRUE(Active(mid, "StageCanvas/Blocker")) << "the room keeps its hands off while the stage runs";
 
-    StageFinger after = Cabinet();
+    StageFinger after = KitchenCabinet();
     CupToTheFloor(after);
     const RoomRun end = PlayStage("Kitchen", after, after.Time() + 0.2);
     EXPECT_FALSE(ForMiniGame(end));

@@ -28,6 +28,7 @@
 
 #include "asset_mirror.hpp"
 #include "room_run.hpp"
+#include "stage_run.hpp"
 
 extern char** environ;
 
@@ -35,6 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Strings = std::vector<std::string>;
+using game::e2e::StageFinger;
 
 // The settings button, in screen fractions at 1280 x 720.
 constexpr float kSettings[2] = {0.9305f, 0.2292f};
@@ -225,9 +227,21 @@ std::string Difference(const Strings& a, const Strings& b) {
 
 /// A way out of a room and back in: the finger's script and, for a way through the room's door,
 /// when the next room has taken over (negative for none).
+// How long after the last event a room is back and at rest: the selection, the loading screen and
+// the room's entry curtain.
+constexpr double kBackIn = 12.0;
+
 struct WayOut {
     std::string script;
     double inNextRoom = -1;
+    /// From the script's last event until the room is back and at rest.
+    double backIn = kBackIn;
+};
+
+/// A mini-game's controller (its kind) and which of its two stages are done.
+struct Repairs {
+    const char* kind = nullptr;
+    bool done[2] = {false, false};
 };
 
 struct RoomCase {
@@ -241,6 +255,10 @@ struct RoomCase {
     /// What the child does before the arrangement is looked at where the room is not left (shuts
     /// the bar a room always opens with shut), from the end of the arrangement; may be null.
     std::string (*atRest)(double t);
+    /// The repairs the arrangement made, and the look of the room they show in: objects by their
+    /// paths and whether they show, the mended ones and those still to mend.
+    Repairs repairs = {};
+    std::vector<std::pair<std::string, bool>> looks = {};
 };
 void PrintTo(const RoomCase& c, std::ostream* os) {
     *os << c.scene;
@@ -333,6 +351,12 @@ std::string ArrangeKitchen(Finger& f) {
     f.Tap(-4.0f, 0.2f).Wait(0.4);
     return f.Text();
 }
+// The kitchen as above after its wall cabinet has been given its new glass, the dishes left to wash.
+std::string ArrangeKitchenAndItsCabinet(Finger& f) {
+    const StageFinger cabinet = game::e2e::KitchenCabinet();
+    f.Wait(cabinet.Time() - f.Time());
+    return cabinet.Text() + ArrangeKitchen(f);
+}
 WayOut LeaveKitchen(double t) {
     Finger f{Screen{}};
     f.Wait(t - f.Time());
@@ -358,7 +382,8 @@ WayOut LeaveGarden(double t) {
 }
 
 // The workshop: the faded painting opened and brushed back into its colours; the stairs, the window
-// and the picture left as they are. Out by the back key to the selection, in again by its card.
+// and the picture left as they are. Out by the settings popup's restart button, which loads the room
+// again at once.
 std::string ArrangeWorkshop(Finger& f) {
     f.Tap(5.4f, 0.45f).Wait(0.6);  // the close-up opens, the brush in its corner
     f.Down(3.9f, -1.8f);
@@ -370,13 +395,36 @@ std::string ArrangeWorkshop(Finger& f) {
     f.Wait(0.04).Up(2.5f, 0.3f).Wait(1.6);  // the brush goes home, the close-up shuts
     return f.Text();
 }
-WayOut LeaveWorkshop(double t) {
-    return BackAndCard(t, "Workshop");
+constexpr float kRestart[2] = {0.5820f, 0.6528f};
+WayOut RestartWorkshop(double t) {
+    return {TapAtTime(t, kSettings[0], kSettings[1]) + TapAtTime(t + 0.6, kRestart[0], kRestart[1]), -1, 3.0};
 }
 
-// How long after the last event a room is back and at rest: the selection, the loading screen and
-// the room's entry curtain.
-constexpr double kBackIn = 12.0;
+// The bathroom: the crack in the bath glued, then the boat lifted out of the bath onto the floor; the
+// broken tiles left to mend. Out by its door to the living room, back to the selection there and in
+// again by the bathroom's card.
+std::string ArrangeBathroom(Finger& f) {
+    const StageFinger crack = game::e2e::BathroomCrack();
+    f.Wait(crack.Time() - f.Time());
+    f.Wait(0.5).Drag(-1.0f, -0.3f, -1.0f, -3.0f).Wait(0.8);
+    return crack.Text() + f.Text();
+}
+WayOut LeaveBathroom(double t) {
+    constexpr float door[2] = {-14.3f, 0.3f}, next[2] = {0.0859f, 0.583f};
+    return ByTheDoorAndCard(t, "Bathroom", 16.0f, true, door, next);
+}
+
+/// The repairs and looks of the case, as `r` shows them.
+void ExpectRepairs(const RoomCase& c, const RoomRun& r, const char* when) {
+    SCOPED_TRACE(when);
+    if (c.repairs.kind) {
+        Json done;
+        for (const Json& m : At(At(r.dump, "MiniGames"), "controllers"))
+            if (At(m, "kind") == c.repairs.kind) done = At(m, "done");
+        EXPECT_EQ(done, Json::array({c.repairs.done[0], c.repairs.done[1]})) << c.repairs.kind << "'s stages done";
+    }
+    for (const auto& [path, shown] : c.looks) EXPECT_EQ(Shown(r, path), shown) << path;
+}
 
 class SavedRoom : public ::testing::TestWithParam<RoomCase> {};
 
@@ -391,6 +439,7 @@ TEST_P(SavedRoom, ComesBackAsTheChildLeftItAfterLeavingAndAfterAStartAgain) {
     const std::string rest = c.atRest ? c.atRest(arranged) : "";
     const RoomRun made = first.Play(c.scene, arrange + rest, FramesFor(arranged + (c.atRest ? 1.2 : 0.0), 0.5), true);
     EXPECT_EQ(Complaints(made), Strings{});
+    ExpectRepairs(c, made, "as arranged");
     const Strings left = Arrangement(made);
     Player nobody;
     const Strings fresh = Arrangement(nobody.Play(c.scene, "", FramesFor(kStart, 0.5), true));
@@ -408,12 +457,13 @@ TEST_P(SavedRoom, ComesBackAsTheChildLeftItAfterLeavingAndAfterAStartAgain) {
     Player second;
     const std::string& out = way.script;
     const double end = std::stod(out.substr(out.rfind('\n', out.size() - 2) + 1));
-    const RoomRun back = second.Play(c.scene, arrange + out, FramesFor(end + kBackIn, 0.0), true);
+    const RoomRun back = second.Play(c.scene, arrange + out, FramesFor(end + way.backIn, 0.0), true);
     EXPECT_EQ(back.dump["scene"]["name"], c.scene);
     EXPECT_EQ(back.dump["Saves"]["found"], "saved");
     EXPECT_EQ(Complaints(back), Strings{});
     const Strings returned = Arrangement(back);
     EXPECT_EQ(returned, left) << Difference(left, returned);
+    ExpectRepairs(c, back, "come back");
 
     // play started again on the first player's files, nothing touched.
     const RoomRun again = first.Play(c.scene, "", FramesFor(kStart, 0.5), false);
@@ -422,6 +472,7 @@ TEST_P(SavedRoom, ComesBackAsTheChildLeftItAfterLeavingAndAfterAStartAgain) {
     EXPECT_EQ(Complaints(again), Strings{});
     const Strings restarted = Arrangement(again);
     EXPECT_EQ(restarted, left) << Difference(left, restarted);
+    ExpectRepairs(c, again, "started again");
 
     // --fresh forgets it.
     const RoomRun forgotten = first.Play(c.scene, "", FramesFor(kStart, 0.5), true);
@@ -429,13 +480,86 @@ TEST_P(SavedRoom, ComesBackAsTheChildLeftItAfterLeavingAndAfterAStartAgain) {
     EXPECT_EQ(Arrangement(forgotten), fresh);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, SavedRoom,
-                         ::testing::Values(RoomCase{"LivingRoom", ArrangeLivingRoom, LeaveLivingRoom, "Bedroom", nullptr},
-                                           RoomCase{"Bedroom", ArrangeBedroom, LeaveBedroom, "Kitchen", ShutTheBar},
-                                           RoomCase{"Kitchen", ArrangeKitchen, LeaveKitchen, "PartyRoom", nullptr},
-                                           RoomCase{"Garden", ArrangeGarden, LeaveGarden, nullptr, nullptr},
-                                           RoomCase{"Workshop", ArrangeWorkshop, LeaveWorkshop, nullptr, nullptr}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+INSTANTIATE_TEST_SUITE_P(
+    Rooms, SavedRoom,
+    ::testing::Values(RoomCase{"LivingRoom", ArrangeLivingRoom, LeaveLivingRoom, "Bedroom", nullptr},
+                      RoomCase{"Bedroom", ArrangeBedroom, LeaveBedroom, "Kitchen", ShutTheBar},
+                      RoomCase{"Kitchen",
+                               ArrangeKitchenAndItsCabinet,
+                               LeaveKitchen,
+                               "PartyRoom",
+                               nullptr,
+                               {"minigames4", {true, false}},
+                               {{"MiniGameRoom/WallCabinet/Broken", false},
+                                {"MiniGameRoom/WallCabinet/Glass", true},
+                                {"MiniGameRoom/WallCabinet/Knob", true},
+                                {"MiniGameRoom/CabinetSparkles", true},
+                                {"MiniGameRoom/DirtyDishes", true},
+                                {"MiniGameRoom/CleanDishes", false}}},
+                      RoomCase{"Garden", ArrangeGarden, LeaveGarden, nullptr, nullptr},
+                      RoomCase{"Workshop", ArrangeWorkshop, RestartWorkshop, nullptr, nullptr},
+                      RoomCase{"Bathroom",
+                               ArrangeBathroom,
+                               LeaveBathroom,
+                               "LivingRoom",
+                               nullptr,
+                               {"minigames2", {true, false}},
+                               {{"Room/Bath/TubCrack", false},
+                                {"Room/Rewards/TubSparkles", true},
+                                {"Room/Tiles/TilesBroken", true},
+                                {"Room/Rewards/TileSparkles", false}}}),
+    [](const auto& info) { return std::string(info.param.scene); });
+
+/// A finger script with every event `seconds` later.
+std::string Later(const std::string& script, double seconds) {
+    std::istringstream lines(script);
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t space = line.find(' ');
+        char time[32];
+        std::snprintf(time, sizeof time, "%.4f", std::stod(line.substr(0, space)) + seconds);
+        out += time + line.substr(space) + "\n";
+    }
+    return out;
+}
+
+/// Every object of the stages' close-ups (under the camera) and their buttons, whether it shows and
+/// where it is.
+Strings StageObjects(const RoomRun& r) {
+    Strings out;
+    for (const Json& o : r.dump["objects"]) {
+        const std::string& path = At(o, "path").get_ref<const std::string&>();
+        if (path.rfind("Main Camera/Stages/", 0) != 0 && path.rfind("StageCanvas/", 0) != 0) continue;
+        out.push_back(path + " " + Rounded(Json{At(o, "activeInHierarchy"), At(o, "position")}).dump());
+    }
+    return out;
+}
+
+// The bathroom's crack glued, then its tiles knocked out and the app ended before the new ones are
+// in: started again, the bath stays mended, and the tiles' stage is to play from its start, its
+// close-up as the scene lays it out.
+TEST(SavedRoomStage, AStageLeftHalfPlayedComesBackUnplayed) {
+    Finger f{Screen{}};
+    const std::string glued = ArrangeBathroom(f);
+    const StageFinger tiles = game::e2e::BathroomTiles(false);
+    const double end = f.Time() + tiles.Time() - kStart;
+    Player p;
+    const RoomRun half = p.Play("Bathroom", glued + Later(tiles.Text(), f.Time() - kStart), FramesFor(end, 0.0), true);
+    ASSERT_EQ(game::e2e::Running(half), "minigames2/2") << "the tiles' stage is under way as the app ends";
+
+    const RoomRun again = p.Play("Bathroom", "", FramesFor(kStart, 0.5), false);
+    EXPECT_EQ(again.dump["Saves"]["found"], "saved");
+    EXPECT_EQ(Complaints(again), Strings{});
+    EXPECT_EQ(game::e2e::Running(again), "");
+    EXPECT_FALSE(game::e2e::ForMiniGame(again));
+    EXPECT_EQ(game::e2e::Controller(again, "minigames2")["done"], Json::array({true, false}));
+    EXPECT_FALSE(Shown(again, "Room/Bath/TubCrack"));
+    EXPECT_TRUE(Shown(again, "Room/Tiles/TilesBroken"));
+    Player nobody;
+    const Strings fresh = StageObjects(nobody.Play("Bathroom", "", FramesFor(kStart, 0.5), true));
+    const Strings now = StageObjects(again);
+    EXPECT_EQ(now, fresh) << Difference(fresh, now);
+}
 
 // ---- Tidy up.
 

@@ -55,6 +55,49 @@ StageFinger& StageFinger::PanTo(float x) {
     return *this;
 }
 
+StageFinger KitchenCabinet() {
+    StageFinger f;
+    f.Tap(-3.75f, 2.4f).Wait(0.4);                // the broken cabinet on the wall
+    f.Drag(2.48f, 0.0f, 5.0f, -1.8f).Wait(1.8);   // the broken pane into the bin
+    f.Drag(-2.66f, 0.0f, 2.48f, 0.0f).Wait(1.3);  // the new pane into the frame
+    return f;
+}
+
+namespace {
+// The bathroom's UI buttons as fractions of the screen from its top-left corner (16:9).
+constexpr float kGlueButton[2] = {0.922f, 0.861f};
+constexpr float kCap[2] = {0.264f, 0.510f};
+constexpr float kKnock[3] = {0.4167f, 0.5f, 0.5833f};
+constexpr float kKnockY = 0.4125f;
+constexpr float kPlace[3] = {0.414f, 0.531f, 0.648f};
+constexpr float kPlaceY = 0.868f;
+}  // namespace
+
+StageFinger BathroomCrack() {
+    StageFinger f;
+    f.Tap(-2.3f, -1.2f).Wait(0.5);
+    f.TapScreen(kGlueButton[0], kGlueButton[1]).Wait(0.4);
+    f.TapScreen(kCap[0], kCap[1]).Wait(0.8);
+    std::vector<std::pair<float, float>> pts{{-4.2f, 0.8f}, {-3.5f, 0.3f}};
+    for (int k = 0; k < 3; ++k) {
+        for (int i = -14; i <= 14; ++i) pts.push_back({static_cast<float>(i) / 4, 0.3f});
+        for (int i = 14; i >= -14; --i) pts.push_back({static_cast<float>(i) / 4, 0.3f});
+    }
+    f.Path(pts, 0.04).Wait(1.4);
+    return f;
+}
+
+StageFinger BathroomTiles(bool putTheNewOnesIn) {
+    StageFinger f;
+    f.Tap(4.5f, 0.5f).Wait(0.8);
+    for (float x : kKnock) f.TapScreen(x, kKnockY).Wait(0.2);
+    f.Wait(1.3);
+    if (!putTheNewOnesIn) return f;
+    for (float x : kPlace) f.TapScreen(x, kPlaceY).Wait(0.2);
+    f.Wait(3.4);
+    return f;
+}
+
 RoomRun PlayStage(const std::string& scene, const StageFinger& f, double untilSeconds) {
     return PlayScene(scene, f.Text(), static_cast<int>(std::ceil(untilSeconds * 60.0)), kStageScreen);
 }

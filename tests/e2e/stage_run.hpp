@@ -41,6 +41,17 @@ class StageFinger {
     float camX_ = 0;
 };
 
+// Stages played to their end through real input, from the tap on the broken thing in the room (the
+// camera where the room starts) to the room answering again, shared by the stages' own runs and the
+// saved rooms'.
+/// The kitchen's wall cabinet: the broken pane into the bin, the new one into the frame.
+StageFinger KitchenCabinet();
+/// The bathroom's cracked bath: the glue's button, its cap off, the tube rubbed along the crack.
+StageFinger BathroomCrack();
+/// The bathroom's broken tiles knocked out one by one, then (unless `putTheNewOnesIn` is false, which
+/// leaves the stage half played) the new ones tapped in from the bar.
+StageFinger BathroomTiles(bool putTheNewOnesIn = true);
+
 /// Runs `scene` at 640x360 for the frames a script ending at `untilSeconds` needs (1/60 s each).
 RoomRun PlayStage(const std::string& scene, const StageFinger& f, double untilSeconds);
 
