@@ -742,6 +742,22 @@ TEST(SavedRoomUpdated, PutsBackTheRestLeavesTheNewThingAtItsStartAndWarnsOnce) {
 
 // ---- Killed at any moment.
 
+/// Starts play headless at 640 x 360 with these switches, its output thrown away; returns its pid.
+pid_t SpawnPlay(std::vector<std::string> args) {
+    args.insert(args.begin(), {PLAY_BINARY, "--headless", "--size", "640x360"});
+    std::vector<char*> argv;
+    for (std::string& s : args) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&quiet);
+    return pid;
+}
+
 // A save read back as the test sees it: every thing's and lying garment's parent and place by its
 // name in the save.
 std::map<std::string, std::string> PlacesIn(const std::string& text, const std::string& scene, std::string& fault) {
@@ -907,18 +923,8 @@ TEST(SavedRoomKilled, AHundredKillsAtRandomMomentsLoseAtMostTheDropUnderWay) {
         fs::create_directories(r.dir);
         fs::copy_file(arranged.Dir() / "prefs.txt", r.dir / "prefs.txt");
         std::ofstream(r.dir / ("prefs." + scene + ".save")) << v.first;
-        std::vector<std::string> args = {PLAY_BINARY, "--headless", "--size", "640x360", "--scene", scene, "--frames",
-                                         std::to_string(v.frames), "--input", v.input.string(),
-                                         "--prefs", (r.dir / "prefs.txt").string()};
-        std::vector<char*> argv;
-        for (std::string& s : args) argv.push_back(s.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        EXPECT_EQ(posix_spawn(&r.pid, argv[0], &quiet, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&quiet);
+        r.pid = SpawnPlay({"--scene", scene, "--frames", std::to_string(v.frames), "--input", v.input.string(),
+                           "--prefs", (r.dir / "prefs.txt").string()});
         std::uniform_int_distribution<long> when(v.wall / 8, 3 * v.wall * crowd / 2);
         r.killAt = Clock::now() + std::chrono::microseconds(when(rng));
         // The last two runs of each room wait for a kept drop (see Run).
@@ -972,6 +978,76 @@ TEST(SavedRoomKilled, AHundredKillsAtRandomMomentsLoseAtMostTheDropUnderWay) {
                     n[0], n[1], n[2], n[3], n[4]);
     }
     EXPECT_GT(none, 0);
+}
+
+// ---- Sent to the background.
+
+// The child lets the boat go over the bathroom floor and the phone's home button is pressed while it
+// is still on its way down; the finger would go on to lift the duck out of the bath, which an app that
+// is away never feels (a replay refuses a finger after a background line without a foreground). The
+// phone ends the app while it is away (kill -9): started again, the boat lies on the floor. The same
+// finger with the app staying lifts the duck while the boat falls, and while a thing is in the finger
+// every save keeps the room as it last stood still (the boat in the bath): killed then, the boat is
+// lost. What keeps it is the save the app makes as it goes away.
+TEST(SavedRoomBackground, ARoomTheAppLeftForTheBackgroundIsKeptWhenThePhoneEndsIt) {
+    using Clock = std::chrono::steady_clock;
+    Finger f{Screen{}};
+    f.Drag(-1.0f, -0.3f, -1.0f, -3.0f).Wait(0.2);  // the boat out of the bath, let go above the floor
+    const double awayAt = f.Time();
+    const std::string letGo = f.Text();
+    f.Wait(0.05).Down(-3.8f, 0.0f);  // the duck lifted, and held
+    char away[64];
+    std::snprintf(away, sizeof away, "%.4f background\n", awayAt);
+
+    auto boatOnTheFloor = [](const Player& p) {
+        std::string why;
+        const auto places = PlacesIn(playhouse_test::ReadFile(p.Save("Bathroom")), "Bathroom", why);
+        const auto it = places.find("Room/Bath/Water/Boat");
+        return why.empty() && it != places.end() && it->second.rfind("[\"Room/Floor\",", 0) == 0;
+    };
+    // Runs the script on the player's files until `until` says stop or a minute has gone, then
+    // kills play; says whether play was still running then.
+    auto runAndKill = [](const Player& p, const std::string& script, int frames, const auto& until) {
+        const fs::path input = p.Dir() / "away.txt";
+        std::ofstream(input) << script;
+        const pid_t pid = SpawnPlay({"--scene", "Bathroom", "--frames", std::to_string(frames), "--input",
+                                     input.string(), "--prefs", p.Prefs(), "--fresh"});
+        const Clock::time_point t0 = Clock::now();
+        while (!until(Clock::now() - t0) && Clock::now() - t0 < std::chrono::seconds(60))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const bool running = waitpid(pid, nullptr, WNOHANG) == 0;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        return running;
+    };
+
+    // Sent away: killed once the boat is kept and as long again after, play still away (were it not,
+    // it would have played its last frame a second after the boat was let go).
+    Player sent;
+    Clock::duration keptAfter{};
+    Clock::time_point keptAt{};
+    const bool wasAway = runAndKill(sent, letGo + away, FramesFor(awayAt, 1.0), [&](Clock::duration since) {
+        if (keptAt == Clock::time_point{}) {
+            if (!boatOnTheFloor(sent)) return false;
+            keptAfter = since;
+            keptAt = Clock::now();
+        }
+        return Clock::now() - keptAt >= std::max<Clock::duration>(keptAfter, std::chrono::seconds(1));
+    });
+    ASSERT_TRUE(boatOnTheFloor(sent)) << "the boat was not kept as the app went away";
+    EXPECT_TRUE(wasAway) << "play did not stay in the background";
+
+    // Never sent away: killed when it has had twice the time the other took to keep the boat.
+    Player stayed;
+    runAndKill(stayed, f.Text(), 100000, [&](Clock::duration since) { return since >= 2 * keptAfter; });
+    EXPECT_FALSE(boatOnTheFloor(stayed)) << "the boat was kept without the app going away";
+
+    const RoomRun kept = sent.Play("Bathroom", "", FramesFor(kStart, 0.5), false);
+    EXPECT_EQ(kept.dump["Saves"]["found"], "saved");
+    EXPECT_EQ(Complaints(kept), Strings{});
+    EXPECT_EQ(kept.Parent("Boat"), "Room/Floor");
+    const RoomRun lost = stayed.Play("Bathroom", "", FramesFor(kStart, 0.5), false);
+    EXPECT_EQ(lost.Parent("Boat"), "Room/Bath/Water");
 }
 
 }  // namespace
