@@ -6,6 +6,8 @@
 //    (bench/run --xvfb gives one); skipped without. Every frame ends by reading one pixel back, so the
 //    GPU's work is inside the timing. Goal: ratio 0.8 or less at 2,000 and 8,000 (batched beats a
 //    copy per sprite).
+//  Both also draw one frame of ours and of the bare loop at the same moment and count the pixels that
+//  differ (pixels_unlike_bare): the bare loop is the picture to draw, so it must be 0.
 //  - BM_RasteriseAndCache100Svg: loading, rasterising and uploading 100 SVG pictures.
 #include <benchmark/benchmark.h>
 
@@ -114,6 +116,7 @@ bench::SpriteScene& Scene(SDL_Renderer* sdl, int count) {
 // the counters allocate.
 template <class Finish>
 void TimeScene(benchmark::State& state, bench::SpriteScene& scene, Finish&& finish) {
+    const int unlike = scene.PixelsUnlikeBare();
     uint64_t allocations = 0;
     bench::TimeOursOverBare(
         state,
@@ -131,6 +134,7 @@ void TimeScene(benchmark::State& state, bench::SpriteScene& scene, Finish&& fini
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["sdl_calls"] = stats.copyCalls + stats.geometryCalls;
+    state.counters["pixels_unlike_bare"] = unlike;
 }
 
 void BM_SpritesOverBare(benchmark::State& state) {

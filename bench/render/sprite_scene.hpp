@@ -127,6 +127,19 @@ class SpriteScene {
         SDL_RenderFlush(sdl_);
     }
 
+    /// Draws our frame and the bare loop's at the same moment and counts the pixels that differ: the
+    /// bare loop is the picture we must draw, so anything but 0 is a fault, not a speed.
+    int PixelsUnlikeBare() {
+        bareTime_ = oursTime_;
+        OurFrame();
+        const std::vector<Uint32> ours = ReadFrame();
+        BareFrame();
+        const std::vector<Uint32> bare = ReadFrame();
+        int differ = 0;
+        for (size_t i = 0; i < ours.size(); ++i) differ += ours[i] != bare[i];
+        return ours.empty() ? -1 : differ;
+    }
+
     rt::Renderer& Renderer() { return *renderer_; }
     rt::World& World() { return world_; }
 
@@ -146,6 +159,12 @@ class SpriteScene {
         int index;
         SDL_Rect dest;
     };
+    std::vector<Uint32> ReadFrame() const {
+        std::vector<Uint32> pixels(static_cast<size_t>(kSceneWidth) * kSceneHeight);
+        if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kSceneWidth * 4) != 0)
+            pixels.clear();
+        return pixels;
+    }
     // Lower on the screen is nearer, in steps of a hundredth of a unit.
     static int DepthOrder(float y) { return -static_cast<int>(std::lround(y * 100.0f)); }
 

@@ -251,15 +251,16 @@ void PictureTextures::Complete(Entry& entry) {
                        "; drawn as a placeholder");
         return;
     }
-    Upload(entry, *job->image);
+    Upload(entry, *job->image, job->footprint);
     if (entry.state == State::Ready) {
         ++counts_.made;
         if (job->fromDisk) ++counts_.fromDisk;
     }
 }
 
-void PictureTextures::Upload(Entry& entry, const PixelImage& image) {
+void PictureTextures::Upload(Entry& entry, const PixelImage& image, const PictureFootprint& footprint) {
     const int w = image.width, h = image.height;
+    entry.footprint = footprint;
     AtlasPacker::Allocation a = usePages_ ? packer_.Allocate(w, h) : AtlasPacker::Allocation{};
     if (a) {
         if (static_cast<size_t>(a.page) >= pages_.size())
@@ -293,7 +294,8 @@ void PictureTextures::Upload(Entry& entry, const PixelImage& image) {
             SDL_UpdateTexture(page, &line, gutter_.data(), 4);
         }
         entry.alloc = a;
-        entry.ref = {page, a.x, a.y, w, h, packer_.PageSide(), packer_.PageSide(), entry.picture.get()};
+        entry.ref = {page, a.x, a.y, w, h, packer_.PageSide(), packer_.PageSide(), entry.picture.get(),
+                     &entry.footprint};
         entry.state = State::Ready;
         return;
     }
@@ -307,7 +309,7 @@ void PictureTextures::Upload(Entry& entry, const PixelImage& image) {
     SDL_UpdateTexture(own, nullptr, image.pixels.data(), w * 4);
     ownBytes_ += image.ByteSize();
     entry.alloc = {};
-    entry.ref = {own, 0, 0, w, h, w, h, entry.picture.get()};
+    entry.ref = {own, 0, 0, w, h, w, h, entry.picture.get(), &entry.footprint};
     entry.state = State::Ready;
 }
 

@@ -41,6 +41,7 @@
 #include "runtime/core/math.hpp"
 #include "runtime/render/atlas_packer.hpp"
 #include "runtime/render/picture.hpp"
+#include "runtime/render/picture_footprint.hpp"
 #include "runtime/render/pixel_image.hpp"
 #include "runtime/render/raster_job.hpp"
 #include "runtime/render/raster_workers.hpp"
@@ -121,6 +122,7 @@ class PictureTextures {
         AtlasPacker::Allocation alloc;  // on a page when it has one
         std::shared_ptr<RasterJob> job;
         std::shared_ptr<const Picture> picture;  // alive as long as its texture, for TextureRef::picture
+        PictureFootprint footprint;              // for TextureRef::footprint
         uint64_t lastUsedFrame = 0;
     };
     enum class Need { Now, Soon };
@@ -128,7 +130,7 @@ class PictureTextures {
     TextureRef Find(const Picture& picture, Vec2 drawn, TextureSlot& slot, Need need);
     Entry& Ask(const Picture& picture, int w, int h, bool store, bool urgent);
     void Complete(Entry& entry);
-    void Upload(Entry& entry, const PixelImage& image);
+    void Upload(Entry& entry, const PixelImage& image, const PictureFootprint& footprint);
     void Release(Entry& entry);
     void NewGeneration();
     bool Waits() const;

@@ -3,6 +3,7 @@
 // what the rasteriser makes on a worker thread, what the picture cache on disk stores and hands back,
 // and what the Renderer uploads into an atlas page. Pixels are 32-bit ARGB (SDL_PIXELFORMAT_ARGB8888,
 // the software renderer's own format), row after row with no padding, alpha not premultiplied.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

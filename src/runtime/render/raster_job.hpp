@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/render/picture.hpp"
+#include "runtime/render/picture_footprint.hpp"
 #include "runtime/render/pixel_image.hpp"
 
 namespace rt {
@@ -24,6 +25,8 @@ struct RasterJob {
     // Outputs, valid once done. `image` is shared with the disk writer, so the Renderer may let go
     // of it while it is still being written.
     std::shared_ptr<const PixelImage> image;
+    /// Where the image's visible pixels are, found by whoever made the image (off the main thread).
+    PictureFootprint footprint;
     std::string problem;
     bool fromDisk = false;
     /// Not done because it had been cancelled when its turn came.

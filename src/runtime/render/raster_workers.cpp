@@ -59,6 +59,7 @@ std::shared_ptr<const PixelImage> RasterWorkers::Produce(RasterJob& job, const P
     if (disk) {
         if (std::optional<PixelImage> found = disk->Find(key, job.picture->Path())) {
             job.image = std::make_shared<const PixelImage>(std::move(*found));
+            job.footprint = PictureFootprint::Of(*job.image);
             job.fromDisk = true;
             return nullptr;
         }
@@ -70,6 +71,7 @@ std::shared_ptr<const PixelImage> RasterWorkers::Produce(RasterJob& job, const P
     }
     auto image = std::make_shared<const PixelImage>(std::move(r.image));
     job.image = image;
+    job.footprint = PictureFootprint::Of(*image);
     return disk && job.store ? image : nullptr;
 }
 

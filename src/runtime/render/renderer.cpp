@@ -9,6 +9,7 @@
 #include "runtime/render/camera.hpp"
 #include "runtime/render/draw_list.hpp"
 #include "runtime/render/drawable.hpp"
+#include "runtime/render/picture_footprint.hpp"
 #include "runtime/render/sorting_layers.hpp"
 
 namespace rt {
@@ -96,6 +97,8 @@ void Renderer::DrawFrame() {
     std::erase_if(passes_, [](const Pass& p) { return p.removed; });
     for (Pass& p : addedPasses_) InsertPass(std::move(p));
     addedPasses_.clear();
+    // Between frames every picture's texture is smooth, so one dropped by a sweep leaves nothing behind.
+    SampleNearest(nullptr);
     if (frame_ % kSweepEveryFrames == 0) textures_.Sweep();
     stats_.texturesMade = textures_.FrameCounts().made;
     stats_.picturesAsked = textures_.FrameCounts().asked;
@@ -171,6 +174,10 @@ void Renderer::Flush() {
         // Geometry carries its colour in the vertices; a copy may have left the texture tinted.
         SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
         SDL_SetTextureAlphaMod(batchTexture_, 255);
+        if (batchSampling_ == Sampling::Nearest)
+            SampleNearest(batchTexture_);
+        else if (batchTexture_ == nearest_)
+            SampleNearest(nullptr);
     } else {
         // Plain-colour triangles blend by the renderer's draw mode, not a texture's: without this a
         // line fading out along its gradient would be drawn opaque.
@@ -183,16 +190,27 @@ void Renderer::Flush() {
     indices_.clear();
 }
 
-void Renderer::UseBatchTexture(SDL_Texture* texture) {
-    if (texture == batchTexture_) return;
+void Renderer::UseBatch(SDL_Texture* texture, Sampling sampling) {
+    if (texture == batchTexture_ && sampling == batchSampling_) return;
     Flush();
     batchTexture_ = texture;
+    batchSampling_ = sampling;
+}
+
+void Renderer::SampleNearest(SDL_Texture* texture) {
+    if (texture == nearest_ || !sdl_) return;
+    // A texture's scale mode is read when SDL runs its queued draws, not when they were queued: the
+    // draws so far go first, with the modes they were queued under.
+    SDL_RenderFlush(sdl_);
+    if (nearest_) SDL_SetTextureScaleMode(nearest_, SDL_ScaleModeLinear);
+    if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    nearest_ = texture;
 }
 
 void Renderer::DrawGeometry(const TextureRef& texture, const SDL_Vertex* vertices, int vertexCount,
                             const int* indices, int indexCount) {
     if (vertexCount <= 0 || indexCount <= 0) return;
-    UseBatchTexture(texture.texture);
+    UseBatch(texture.texture, SamplingFor(texture));
     const int base = static_cast<int>(vertices_.size());
     if (texture.texture &&
         (texture.width != texture.textureWidth || texture.height != texture.textureHeight)) {
@@ -212,12 +230,52 @@ void Renderer::DrawGeometry(const TextureRef& texture, const SDL_Vertex* vertice
     for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
 }
 
-void Renderer::AddQuad(SDL_Texture* texture, const Vec2 corners[4], const SDL_FPoint uv[4], SDL_Color color) {
-    UseBatchTexture(texture);
+void Renderer::AddQuad(SDL_Texture* texture, Sampling sampling, const Vec2 corners[4], const SDL_FPoint uv[4],
+                       SDL_Color color) {
+    UseBatch(texture, sampling);
+    PushQuad(corners, uv, color);
+}
+
+// Two triangles over corners 0-1-2 and 0-2-3. An upright rectangle starts at its top-left corner, so
+// the diagonal runs from there: SDL's software renderer then recognises the pair as a rectangle and
+// copies it (with the texture's scale mode, as a copy would), where the other diagonal goes through
+// its triangle filler, which samples nearest and can land a texel off.
+void Renderer::PushQuad(const Vec2 corners[4], const SDL_FPoint uv[4], SDL_Color color) {
     const int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < 4; ++i) vertices_.push_back({{corners[i].x, corners[i].y}, color, uv[i]});
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     for (int q : kQuad) indices_.push_back(base + q);
+}
+
+// A picture landing one to one on `dest` (whole pixels, the picture's own size), as the bands that hold
+// its visible pixels, each an upright quad like any other.
+void Renderer::AddFootprint(const TextureRef& tex, const SDL_FRect& dest, int flip, SDL_Color color) {
+    const PictureFootprint& footprint = *tex.footprint;
+    if (footprint.count == 0) return;  // nothing visible
+    UseBatch(tex.texture, Sampling::Nearest);
+    const float tw = static_cast<float>(tex.textureWidth), th = static_cast<float>(tex.textureHeight);
+    for (int i = 0; i < footprint.count; ++i) {
+        const PictureFootprint::Band& b = footprint.bands[static_cast<size_t>(i)];
+        // The band on the screen (mirrored within the picture when flipped), and in the texture.
+        int l = b.x0, r = b.x1, t = b.y0, bottom = b.y1;
+        if (flip & SDL_FLIP_HORIZONTAL) {
+            l = tex.width - b.x1;
+            r = tex.width - b.x0;
+        }
+        if (flip & SDL_FLIP_VERTICAL) {
+            t = tex.height - b.y1;
+            bottom = tex.height - b.y0;
+        }
+        float ul = static_cast<float>(tex.x + b.x0) / tw, ur = static_cast<float>(tex.x + b.x1) / tw;
+        float vt = static_cast<float>(tex.y + b.y0) / th, vb = static_cast<float>(tex.y + b.y1) / th;
+        if (flip & SDL_FLIP_HORIZONTAL) std::swap(ul, ur);
+        if (flip & SDL_FLIP_VERTICAL) std::swap(vt, vb);
+        const float x0 = dest.x + static_cast<float>(l), x1 = dest.x + static_cast<float>(r);
+        const float y0 = dest.y + static_cast<float>(t), y1 = dest.y + static_cast<float>(bottom);
+        const Vec2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        const SDL_FPoint uv[4] = {{ul, vt}, {ur, vt}, {ur, vb}, {ul, vb}};
+        PushQuad(corners, uv, color);
+    }
 }
 
 void Renderer::DrawQuad(const TextureRef& texture, const Vec2 corners[4], float u0, float v0, float u1,
@@ -238,7 +296,7 @@ void Renderer::DrawQuad(const TextureRef& texture, const Vec2 corners[4], float 
         uv[2] = {U(u1), V(v0)};
         uv[3] = {U(u0), V(v0)};
     }
-    AddQuad(texture.texture, corners, uv, color);
+    AddQuad(texture.texture, SamplingFor(texture), corners, uv, color);
 }
 
 // A quad whose edges are at right angles is a rectangle turned in the screen plane (the usual sprite:
@@ -297,19 +355,22 @@ bool Renderer::DrawRectangle(const TextureRef& tex, const Vec2 c[4], float u0, f
             snapped = {Snap(minX), Snap(minY), Snap(maxX) - Snap(minX), Snap(maxY) - Snap(minY)};
             if (snapped.w <= 0 || snapped.h <= 0) return true;
         }
-        if (snapped.w == source.w && snapped.h == source.h) ++stats_.exactCopies;
+        const bool oneToOne = snapped.w == source.w && snapped.h == source.h;
+        if (oneToOne) ++stats_.exactCopies;
         dest = {static_cast<float>(snapped.x), static_cast<float>(snapped.y), static_cast<float>(snapped.w),
                 static_cast<float>(snapped.h)};
-        if (!preferCopies_) {
+        if (!preferCopies_ && oneToOne && whole && tex.footprint) {
+            AddFootprint(tex, dest, flip, color);
+        } else if (!preferCopies_) {
             const float tw = static_cast<float>(tex.textureWidth), th = static_cast<float>(tex.textureHeight);
             float ul = static_cast<float>(sx0) / tw, ur = static_cast<float>(sx1) / tw;
             float vt = static_cast<float>(sy0) / th, vb = static_cast<float>(sy1) / th;
             if (flip & SDL_FLIP_HORIZONTAL) std::swap(ul, ur);
             if (flip & SDL_FLIP_VERTICAL) std::swap(vt, vb);
             const float l = dest.x, r = dest.x + dest.w, t = dest.y, b = dest.y + dest.h;
-            const Vec2 corners[4] = {{l, b}, {r, b}, {r, t}, {l, t}};
-            const SDL_FPoint uv[4] = {{ul, vb}, {ur, vb}, {ur, vt}, {ul, vt}};
-            AddQuad(tex.texture, corners, uv, color);
+            const Vec2 corners[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
+            const SDL_FPoint uv[4] = {{ul, vt}, {ur, vt}, {ur, vb}, {ul, vb}};
+            AddQuad(tex.texture, SamplingFor(tex), corners, uv, color);
         }
     } else {
         const float dw = ownSize ? static_cast<float>(source.w) : w,
@@ -351,6 +412,7 @@ void Renderer::DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const S
                            double angleDegrees, SDL_RendererFlip flip) {
     if (!texture || !sdl_) return;
     Flush();
+    if (texture == nearest_) SampleNearest(nullptr);  // copies may be scaled
     SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
     SDL_SetTextureAlphaMod(texture, Byte(color.a));
     SDL_RenderCopyExF(sdl_, texture, source, &dest, angleDegrees, nullptr, flip);
@@ -392,6 +454,7 @@ void Renderer::UseCopies(bool copies) {
 
 void Renderer::ReloadTextures() {
     Flush();
+    SampleNearest(nullptr);
     textures_.Reload();
     batchTexture_ = nullptr;
     textureReset.Raise();

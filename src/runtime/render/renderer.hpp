@@ -16,6 +16,11 @@
 // drawing order is never changed to make batches longer. Quads projected from a 3D turn, lines and
 // particles without a picture are triangles on every renderer.
 //
+// Fill. A crowded frame on a GPU short of fill rate goes on blending texels, so a picture that lands
+// one to one on whole pixels is drawn as the few rectangles that hold its visible pixels
+// (PictureFootprint) rather than its whole one, sampled nearest; anything scaled or turned is its full
+// quad, sampled smooth. Neither changes a pixel: what is left out would have blended to nothing.
+//
 // Textures come from PictureTextures, made at the exact size they are drawn at; see there for atlas
 // pages, raster workers, the disk cache and how long a frame waits for pictures. When SDL reports a
 // lost renderer, ReloadTextures drops every texture; they are made again on the next draws.
@@ -164,10 +169,24 @@ class Renderer : public Service {
         std::function<void(Renderer&)> fn;
         bool removed;
     };
+    // How a batch samples its texture. Whole pictures landing one to one on whole pixels are sampled
+    // nearest: the same pixels as smooth (linear) sampling, and on a GPU short of fill rate a good
+    // deal cheaper. Every other part of a picture's texture is smooth, as it was made; other textures
+    // keep their own mode.
+    enum class Sampling : uint8_t { AsIs, Nearest, Smooth };
+    static Sampling SamplingFor(const TextureRef& texture) {
+        return texture.picture ? Sampling::Smooth : Sampling::AsIs;
+    }
     bool DrawRectangle(const TextureRef& texture, const Vec2 corners[4], float u0, float v0, float u1,
                        float v1, SDL_Color color);
-    void AddQuad(SDL_Texture* texture, const Vec2 corners[4], const SDL_FPoint uv[4], SDL_Color color);
-    void UseBatchTexture(SDL_Texture* texture);
+    void AddQuad(SDL_Texture* texture, Sampling sampling, const Vec2 corners[4], const SDL_FPoint uv[4],
+                 SDL_Color color);
+    void PushQuad(const Vec2 corners[4], const SDL_FPoint uv[4], SDL_Color color);
+    void AddFootprint(const TextureRef& texture, const SDL_FRect& dest, int flip, SDL_Color color);
+    void UseBatch(SDL_Texture* texture, Sampling sampling);
+    /// Leaves `texture` (or none) the one texture sampled nearest; every other picture's is smooth, as
+    /// the copy helpers and SDL's queued draws expect.
+    void SampleNearest(SDL_Texture* texture);
     void DrawWorld();
     void InsertPass(Pass p);
 
@@ -189,6 +208,8 @@ class Renderer : public Service {
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
+    Sampling batchSampling_ = Sampling::AsIs;
+    SDL_Texture* nearest_ = nullptr;
     RenderStats stats_;
     std::vector<DrawnRectangle>* record_ = nullptr;
 };

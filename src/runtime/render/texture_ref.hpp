@@ -7,6 +7,7 @@
 namespace rt {
 
 class Picture;
+struct PictureFootprint;
 
 struct TextureRef {
     SDL_Texture* texture = nullptr;
@@ -15,6 +16,8 @@ struct TextureRef {
     int textureWidth = 0, textureHeight = 0;
     /// The picture these pixels were made from (null for texts and other textures of their own).
     const Picture* picture = nullptr;
+    /// Where the picture's visible pixels are, in its own pixels (null: anywhere in its rectangle).
+    const PictureFootprint* footprint = nullptr;
 
     explicit operator bool() const { return texture != nullptr; }
     /// All of `texture` (null gives an empty ref).

@@ -128,18 +128,53 @@ TEST_F(RenderTest, SmallPicturesShareAnAtlasPageAndLargeOnesHaveTheirOwn) {
     EXPECT_EQ(r.Textures().PageCount(), 1u);
 }
 
+// A disc with a bar across it on clear corners: drawn one to one the batched path leaves the clear
+// parts out, so a cut into the visible pixels shows as a difference from the copies.
+std::shared_ptr<Picture> Badge(const char* fill) {
+    return Picture::FromMemory(std::string("badge") + fill,
+                               std::string("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"44\" height=\"36\">"
+                                           "<circle cx=\"20\" cy=\"19\" r=\"15\" fill=\"") +
+                                   fill +
+                                   "\"/><rect x=\"6\" y=\"16\" width=\"34\" height=\"5\" fill=\"#fff\" "
+                                   "opacity=\"0.6\"/></svg>");
+}
+
+struct BatchCase {
+    const char* what;
+    bool sliced[2];  // sprites alternate between these: whole pictures one to one, or sliced panels
+    int copies;      // rectangles the copy path draws (nine for a sliced panel)
+    int sdlCalls;    // of the batched frame
+};
+void PrintTo(const BatchCase& c, std::ostream* os) {
+    *os << c.what;
+}
+class Batches : public RenderTest, public ::testing::WithParamInterface<BatchCase> {};
+
 // The same sprites through the copy path and the batched path: the same pixels, and one SDL call for
-// a run of sprites on one page where the copies take one each.
-TEST_F(RenderTest, BatchesDrawWhatCopiesDrawInOneCallPerPage) {
+// a run of sprites on one page drawn alike, where the copies take one each. Whole pictures landing one
+// to one are drawn as their visible bands and sampled nearest; the pieces of a sliced panel, its middle
+// stretched, are sampled smooth (stretched stripes show which). A frame leaves every page smooth for
+// the copies that come after it.
+TEST_P(Batches, DrawWhatCopiesDrawInOneCallPerRunOnAPage) {
+    const BatchCase c = GetParam();
     Renderer& r = UseCanvas(160, 120);
     camera->orthographicSize = 3.0f;  // 20 px per unit
     const char* fills[] = {"#ff0000", "#00aa00", "#2040ff"};
-    for (int i = 0; i < 12; ++i) {
-        auto* s = Sprite("s", FlatPicture("p", fills[i % 3], 40, 40),
-                         {-3.1f + 0.53f * i, -1.7f + 0.31f * i, 0}, "Default", i);
-        s->GetNode().SetLocalScale({1.0f + 0.07f * i, 1.0f + 0.07f * i, 1});
+    const int kSprites = 12;
+    std::vector<std::shared_ptr<Picture>> pictures;
+    for (int i = 0; i < kSprites; ++i) {
+        const bool sliced = c.sliced[i % 2];
+        pictures.push_back(sliced || i % 4 == 3 ? Stripes(14, 12) : Badge(fills[i % 3]));
+        auto* s = Sprite("s", pictures.back(), {-3.1f + 0.53f * i, -1.7f + 0.31f * i, 0}, "Default", i);
+        s->pixelsPerUnit = 20.0f;  // one to one
+        if (sliced) {
+            s->drawMode = SpriteRenderer::kSliced;
+            s->size = {1.3f + 0.1f * i, 0.9f};
+            s->sliceLeft = s->sliceRight = s->sliceTop = s->sliceBottom = 3;
+        }
         s->color = Color{1, 1, 1, 0.5f + 0.04f * i};
         s->flipX = i % 4 == 1;
+        s->flipY = i % 3 == 2;
     }
     auto frame = [&](bool copies) {
         r.UseCopies(copies);
@@ -150,15 +185,24 @@ TEST_F(RenderTest, BatchesDrawWhatCopiesDrawInOneCallPerPage) {
         return px;
     };
     const auto copied = frame(true);
-    EXPECT_EQ(r.Stats().copyCalls, 12);
+    EXPECT_EQ(r.Stats().copyCalls, c.copies);
     EXPECT_EQ(r.Stats().geometryCalls, 0);
     const auto batched = frame(false);
     EXPECT_EQ(r.Stats().copyCalls, 0);
-    EXPECT_EQ(r.Stats().geometryCalls, 1);
+    EXPECT_EQ(r.Stats().geometryCalls, c.sdlCalls);
     int differ = 0;
     for (size_t i = 0; i < copied.size(); ++i) differ += copied[i] != batched[i];
     EXPECT_EQ(differ, 0);
+    TextureSlot slot;
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(r.TextureAtSize(*pictures[0], pictures[0]->Size(), slot).texture, &mode);
+    EXPECT_EQ(mode, SDL_ScaleModeLinear);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, Batches,
+                         ::testing::Values(BatchCase{"whole pictures", {false, false}, 12, 1},
+                                           BatchCase{"sliced panels", {true, true}, 108, 1},
+                                           BatchCase{"whole and sliced in turn", {false, true}, 60, 12}));
 
 }  // namespace
 }  // namespace rt::test
