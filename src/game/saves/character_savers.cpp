@@ -23,27 +23,24 @@ bool BarShowsGrown(const CharacterBarController* bar) {
 
 // ---- Characters
 
-rt::Json CharacterSaver::Capture(const rt::Component& c, const CaptureContext& ctx) const {
+void CharacterSaver::Say(const rt::Component& c, const CaptureContext& ctx, ThingFields& out) const {
     const auto& who = static_cast<const CharacterManager&>(c);
-    rt::Json state = InteractableSaver::Capture(c, ctx);
-    rt::Json hands = rt::Json::array();
-    for (const auto& h : who.arrayOfHands) hands.push_back(h.Get() && h.Get()->ActiveSelf());
+    // A character in the bar while the bar is open or on its way is kept as the closed bar shows it:
+    // at the size the bar's closing leaves it (it scales all three ways), not to be taken, its hands
+    // and its own place off.
+    const CharacterBarController* bar = CharacterManager::Bar();
+    const bool shrunk = who.isInCharacterBar && BarShowsGrown(bar);
+    const float barScale = shrunk ? bar->CharacterScalingDownFactor : 0;
+    SayThing(who, ctx, out, shrunk ? &barScale : nullptr);
     const auto* own = who.GetNode().GetComponent<PlacingObjectData>();
-    state["dress"] = who.currentDressNumber;
-    state["shoes"] = who.currentShoesNumber;
-    state["inBar"] = who.isInCharacterBar;
-    state["pose"] = who.MyClipOnDisable;
-    state["ownPlace"] = own && own->Enabled();
-    if (const CharacterBarController* bar = CharacterManager::Bar(); who.isInCharacterBar && BarShowsGrown(bar)) {
-        // The size the bar's closing leaves it at (it scales all three ways).
-        const float f = bar->CharacterScalingDownFactor;
-        state["scale"] = rt::Json::array({f, f, f});
-        state["isAllowToDrag"] = false;  // the closed bar lets none of them be taken
-        for (rt::Json& h : hands) h = false;
-        state["ownPlace"] = false;
-    }
-    state["hands"] = std::move(hands);
-    return state;
+    out.Int("dress", who.currentDressNumber);
+    out.Int("shoes", who.currentShoesNumber);
+    out.Bool("inBar", who.isInCharacterBar);
+    out.Text("pose", who.MyClipOnDisable);
+    out.Bool("ownPlace", !shrunk && own && own->Enabled());
+    out.BeginList("hands");
+    for (const auto& h : who.arrayOfHands) out.Switch(!shrunk && h.Get() && h.Get()->ActiveSelf());
+    out.EndList();
 }
 
 void CharacterSaver::Restore(rt::Component* target, const rt::Json& state, RestoreContext& ctx) const {
@@ -108,15 +105,13 @@ int Folding(const ClothAttacherObjects& g) {
 
 }  // namespace
 
-rt::Json GarmentSaver::Capture(const rt::Component& c, const CaptureContext& ctx) const {
+void GarmentSaver::Say(const rt::Component& c, const CaptureContext& ctx, ThingFields& out) const {
     const auto& g = static_cast<const ClothAttacherObjects&>(c);
-    rt::Json state = InteractableSaver::Capture(c, ctx);
-    state["garment"] = g.currentIndexHolding;
-    const int folding = Folding(g);
-    state["folded"] = folding < 0 ? rt::Json() : rt::Json(folding == 1);
+    SayThing(g, ctx, out, nullptr);
+    out.Int("garment", g.currentIndexHolding);
+    out.MaybeBool("folded", Folding(g));
     const rt::Node* first = g.GetNode().Child(0);
-    state["firstShown"] = first ? rt::Json(first->ActiveSelf()) : rt::Json();
-    return state;
+    out.MaybeBool("firstShown", first ? (first->ActiveSelf() ? 1 : 0) : -1);
 }
 
 void GarmentSaver::Restore(rt::Component* target, const rt::Json& state, RestoreContext& ctx) const {

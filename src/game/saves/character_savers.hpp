@@ -12,16 +12,20 @@ namespace game {
 
 class CharacterSaver : public InteractableSaver {
   public:
-    rt::Json Capture(const rt::Component& c, const CaptureContext& ctx) const override;
     void Restore(rt::Component* target, const rt::Json& state, RestoreContext& ctx) const override;
     uint64_t Stamp(const rt::Component& c) const override;
+
+  protected:
+    void Say(const rt::Component& c, const CaptureContext& ctx, ThingFields& out) const override;
 };
 
 class GarmentSaver : public InteractableSaver {
   public:
-    rt::Json Capture(const rt::Component& c, const CaptureContext& ctx) const override;
     void Restore(rt::Component* target, const rt::Json& state, RestoreContext& ctx) const override;
     uint64_t Stamp(const rt::Component& c) const override;
+
+  protected:
+    void Say(const rt::Component& c, const CaptureContext& ctx, ThingFields& out) const override;
 };
 
 }  // namespace game

@@ -12,6 +12,10 @@ rt::Json CaptureContext::KeyOf(const rt::Node* node) const {
     return key ? rt::Json(*key) : rt::Json("");
 }
 
+const std::string* CaptureContext::NameOf(const rt::Node* node) const {
+    return keys_.KeyOf(node);
+}
+
 StampHash& StampHash::Add(float f) {
     uint32_t bits = 0;
     std::memcpy(&bits, &f, sizeof bits);

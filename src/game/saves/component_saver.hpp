@@ -37,6 +37,8 @@ class CaptureContext {
     /// The node's name in the save file: its path when the room was loaded. Null for no node; empty
     /// (not null) for a node made since, which a save cannot name.
     rt::Json KeyOf(const rt::Node* node) const;
+    /// The same name without a copy: null for a node made since the room was loaded (and for none).
+    const std::string* NameOf(const rt::Node* node) const;
     /// How far after the room's load a picture was last put down (0: not since), comparable between
     /// the pictures of one capture: see rt::Drawable::BringToFrontOfTies.
     uint64_t PutDownRank(uint64_t creationSequence) const {
@@ -55,6 +57,12 @@ class ComponentSaver {
     virtual SavePhase Phase() const = 0;
     /// What the component keeps, as a JSON object; null when it has nothing to keep.
     virtual rt::Json Capture(const rt::Component& c, const CaptureContext& ctx) const = 0;
+    /// The component is in `state` now: what Capture would say equals it. A room's load asks this of
+    /// every saved thing (most stand where the save has them) and a leave of every kept one, so a
+    /// saver of a big state answers it without building a capture.
+    virtual bool Matches(const rt::Component& c, const rt::Json& state, const CaptureContext& ctx) const {
+        return Capture(c, ctx) == state;
+    }
     /// Reads `state` (what Capture wrote) through ctx's readers, which note any fault in it. With a
     /// target it then puts the target in that state; without one it only reads, so a whole file is
     /// checked before anything in the room changes.

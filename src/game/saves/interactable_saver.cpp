@@ -13,8 +13,6 @@ namespace game {
 
 namespace {
 
-rt::Json Array3(rt::Vec3 v) { return rt::Json::array({v.x, v.y, v.z}); }
-
 /// Every component of kind T on `node` and below it, inactive ones too, in subtree order, stopping
 /// at things of their own (a cup standing on a tray keeps its own pictures).
 template <class T, class F>
@@ -33,30 +31,174 @@ bool LoopPlays(const Interactable& it) {
     return it.isLoopType && s && s->IsPlaying();
 }
 
+// Builds the state.
+class CaptureFields final : public ThingFields {
+  public:
+    explicit CaptureFields(const CaptureContext& ctx) : ctx_(ctx) {}
+    rt::Json Take() { return std::move(state_); }
+
+    void Bool(const char* field, bool v) override { state_[field] = v; }
+    void Int(const char* field, int v) override { state_[field] = v; }
+    void Text(const char* field, std::string_view v) override { state_[field] = v; }
+    void MaybeBool(const char* field, int v) override { state_[field] = v < 0 ? rt::Json() : rt::Json(v == 1); }
+    void Numbers(const char* field, const float* v, size_t n) override {
+        rt::Json& list = state_[field] = rt::Json::array();
+        for (size_t i = 0; i < n; ++i) list.push_back(v[i]);
+    }
+    void Name(const char* field, const rt::Node* node) override { state_[field] = ctx_.KeyOf(node); }
+    void BeginList(const char* field) override { list_ = &(state_[field] = rt::Json::array()); }
+    void Switch(bool on) override { list_->push_back(on); }
+    void Picture(std::string_view layer, int order, uint64_t putDown) override {
+        list_->push_back(rt::Json::array({layer, order, putDown}));
+    }
+    void EndList() override { list_ = nullptr; }
+
+  private:
+    const CaptureContext& ctx_;
+    rt::Json state_ = rt::Json::object();
+    rt::Json* list_ = nullptr;
+};
+
+// Compares a saved state with what a capture would build, field by field, building nothing: the
+// values are compared as JSON compares them, and a state with a field more or less does not match.
+class MatchFields final : public ThingFields {
+  public:
+    MatchFields(const rt::Json& state, const CaptureContext& ctx)
+        : state_(state), ctx_(ctx), same_(state.is_object()) {}
+    bool Same() const { return same_ && said_ == state_.size(); }
+
+    void Bool(const char* field, bool v) override { Is(Field(field), v); }
+    void Int(const char* field, int v) override { Is(Field(field), v); }
+    void Text(const char* field, std::string_view v) override { IsText(Field(field), v); }
+    void MaybeBool(const char* field, int v) override {
+        if (const rt::Json* j = Field(field)) same_ = v < 0 ? j->is_null() : *j == (v == 1);
+    }
+    void Numbers(const char* field, const float* v, size_t n) override {
+        const rt::Json* j = Field(field);
+        if (!j) return;
+        if (!j->is_array() || j->size() != n) {
+            same_ = false;
+            return;
+        }
+        for (size_t i = 0; i < n && same_; ++i) Is(&(*j)[i], v[i]);
+    }
+    void Name(const char* field, const rt::Node* node) override {
+        const rt::Json* j = Field(field);
+        if (!j) return;
+        if (!node) {
+            same_ = j->is_null();
+            return;
+        }
+        const std::string* name = ctx_.NameOf(node);
+        IsText(j, name ? std::string_view(*name) : std::string_view());
+    }
+    void BeginList(const char* field) override {
+        list_ = Field(field);
+        at_ = 0;
+        if (list_ && !list_->is_array()) same_ = false;
+        if (!same_) list_ = nullptr;
+    }
+    void Switch(bool on) override {
+        if (const rt::Json* j = Item()) Is(j, on);
+    }
+    void Picture(std::string_view layer, int order, uint64_t putDown) override {
+        const rt::Json* j = Item();
+        if (!j) return;
+        if (!j->is_array() || j->size() != 3) {
+            same_ = false;
+            return;
+        }
+        IsText(&(*j)[0], layer);
+        if (same_) Is(&(*j)[1], order);
+        if (same_) Is(&(*j)[2], putDown);
+    }
+    void EndList() override {
+        if (list_ && at_ != list_->size()) same_ = false;
+        list_ = nullptr;
+    }
+
+  private:
+    const rt::Json* Field(const char* field) {
+        if (!same_) return nullptr;
+        ++said_;
+        const auto it = state_.find(field);
+        if (it == state_.end()) {
+            same_ = false;
+            return nullptr;
+        }
+        return &*it;
+    }
+    const rt::Json* Item() {
+        if (!list_ || !same_) return nullptr;
+        if (at_ >= list_->size()) {
+            same_ = false;
+            return nullptr;
+        }
+        return &(*list_)[at_++];
+    }
+    // A number or a switch: a JSON value of its own, which holds it without allocating.
+    template <class T>
+    void Is(const rt::Json* j, T v) {
+        if (j) same_ = *j == rt::Json(v);
+    }
+    void IsText(const rt::Json* j, std::string_view v) {
+        if (j) same_ = j->is_string() && j->get_ref<const std::string&>() == v;
+    }
+
+    const rt::Json& state_;
+    const CaptureContext& ctx_;
+    bool same_;
+    size_t said_ = 0;
+    const rt::Json* list_ = nullptr;
+    size_t at_ = 0;
+};
+
 }  // namespace
 
-rt::Json InteractableSaver::Capture(const rt::Component& c, const CaptureContext& ctx) const {
-    const auto& it = static_cast<const Interactable&>(c);
+void InteractableSaver::SayThing(const Interactable& it, const CaptureContext& ctx, ThingFields& out,
+                                 const float* shownScale) {
     rt::Node& node = it.GetNode();
-    rt::Json sprites = rt::Json::array();
-    ForOwnParts<rt::Drawable>(node, true, [&](const rt::Drawable& d) {
-        sprites.push_back(rt::Json::array({d.sortingLayerName, d.sortingOrder, ctx.PutDownRank(d.CreationSequence())}));
-    });
-    rt::Json colliders = rt::Json::array();
-    ForOwnParts<rt::Collider>(node, true, [&](const rt::Collider& col) { colliders.push_back(col.Enabled()); });
+    const rt::Vec3 p = node.LocalPosition();
     const rt::Quat q = node.LocalRotation();
-    return rt::Json{{"parent", ctx.KeyOf(node.Parent())},
-                    {"sibling", node.SiblingIndex()},
-                    {"active", node.ActiveSelf()},
-                    {"position", Array3(node.LocalPosition())},
-                    {"rotation", rt::Json::array({q.w, q.x, q.y, q.z})},
-                    {"scale", Array3(node.LocalScale())},
-                    {"ChildOfPAO", it.ChildOfPAO},
-                    {"isAllowToDrag", it.isAllowToDrag},
-                    {"isAllowToChangeAnimation", it.isAllowToChangeAnimation},
-                    {"sprites", std::move(sprites)},
-                    {"colliders", std::move(colliders)},
-                    {"loop", LoopPlays(it)}};
+    const rt::Vec3 s = node.LocalScale();
+    const float position[3] = {p.x, p.y, p.z};
+    const float rotation[4] = {q.w, q.x, q.y, q.z};
+    const float scale[3] = {s.x, s.y, s.z};
+    const float shown[3] = {shownScale ? *shownScale : 0, shownScale ? *shownScale : 0, shownScale ? *shownScale : 0};
+    out.Name("parent", node.Parent());
+    out.Int("sibling", node.SiblingIndex());
+    out.Bool("active", node.ActiveSelf());
+    out.Numbers("position", position, 3);
+    out.Numbers("rotation", rotation, 4);
+    out.Numbers("scale", shownScale ? shown : scale, 3);
+    out.Bool("ChildOfPAO", it.ChildOfPAO);
+    out.Bool("isAllowToDrag", shownScale ? false : it.isAllowToDrag);
+    out.Bool("isAllowToChangeAnimation", it.isAllowToChangeAnimation);
+    out.BeginList("sprites");
+    ForOwnParts<rt::Drawable>(node, true, [&](const rt::Drawable& d) {
+        out.Picture(d.sortingLayerName, d.sortingOrder, ctx.PutDownRank(d.CreationSequence()));
+    });
+    out.EndList();
+    out.BeginList("colliders");
+    ForOwnParts<rt::Collider>(node, true, [&](const rt::Collider& col) { out.Switch(col.Enabled()); });
+    out.EndList();
+    out.Bool("loop", LoopPlays(it));
+}
+
+void InteractableSaver::Say(const rt::Component& c, const CaptureContext& ctx, ThingFields& out) const {
+    SayThing(static_cast<const Interactable&>(c), ctx, out, nullptr);
+}
+
+rt::Json InteractableSaver::Capture(const rt::Component& c, const CaptureContext& ctx) const {
+    CaptureFields out(ctx);
+    Say(c, ctx, out);
+    return out.Take();
+}
+
+bool InteractableSaver::Matches(const rt::Component& c, const rt::Json& state, const CaptureContext& ctx) const {
+    MatchFields out(state, ctx);
+    Say(c, ctx, out);
+    return out.Same();
 }
 
 void InteractableSaver::Restore(rt::Component* target, const rt::Json& state, RestoreContext& ctx) const {

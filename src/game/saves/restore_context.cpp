@@ -30,11 +30,13 @@ const rt::Json& EmptyArray() {
 }  // namespace
 
 void RestoreContext::Reading(std::string_view kind, std::string_view path) {
-    where_ = std::string(kind) + " on '" + std::string(path) + "'";
+    kind_ = kind;
+    path_ = path;
 }
 
 void RestoreContext::Fault(std::string_view what) {
-    if (fault_.empty()) fault_ = where_ + ": " + std::string(what);
+    if (!fault_.empty()) return;
+    fault_.append(kind_).append(" on '").append(path_).append("': ").append(what);
 }
 
 const rt::Json& RestoreContext::Optional(const rt::Json& state, const char* field) const {

@@ -76,7 +76,8 @@ class RestoreContext {
     const RoomKeys& keys_;
     std::vector<SiblingWish> wishes_;
     std::vector<std::pair<uint64_t, rt::Handle<rt::Drawable>>> putDown_;
-    std::string where_;
+    // The record being read, put into words only for a fault: the views point into the document.
+    std::string_view kind_, path_;
     std::string fault_;
     std::vector<std::string> missing_;  // in the order they were noted, for the warning
     std::unordered_set<std::string> missingSet_;

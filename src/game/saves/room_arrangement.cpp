@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "game/saves/restore_context.hpp"
 #include "game/saves/room_keys.hpp"
@@ -17,13 +20,17 @@ namespace game {
 
 namespace {
 
+// The kind of a kind key ("Interactable" of "Interactable#2").
+std::string_view KindOf(std::string_view key) {
+    return key.substr(0, key.find('#'));
+}
+
 // The n-th component of a kind on a node ("Interactable#2" is the second), or null.
-rt::Component* ComponentByKey(const rt::Node& node, const std::string& key) {
-    std::string kind = key;
+rt::Component* ComponentByKey(const rt::Node& node, std::string_view key) {
+    const std::string_view kind = KindOf(key);
     int nth = 1;
-    if (const size_t hash = key.find('#'); hash != std::string::npos) {
-        kind = key.substr(0, hash);
-        nth = std::atoi(key.c_str() + hash + 1);
+    if (kind.size() < key.size()) {
+        nth = std::atoi(key.data() + kind.size() + 1);  // the key is a whole string: its digits end
         if (nth < 2) return nullptr;
     }
     for (size_t i = 0; i < node.ComponentCount(); ++i) {
@@ -87,30 +94,58 @@ void RoomArrangement::Settle() {
         if (rt::Component* c = e.component.Get(); c && e.saver->InMotion(*c)) e.saver->Settle(*c);
 }
 
+bool RoomArrangement::Update(Entry& e, const CaptureContext& ctx, bool frozen, bool check) {
+    bool changed = false;
+    Said now = Said::Nothing;
+    if (const rt::Component* c = e.component.Get()) {
+        if (!e.captured || (!frozen && !(check && e.saver->Matches(*c, e.last, ctx)))) {
+            e.last = e.saver->Capture(*c, ctx);
+            e.captured = true;
+            changed = true;
+        }
+        if (!e.last.is_null()) now = Said::State;
+    } else if (!e.node.Get()) {
+        // Only a thing that is gone altogether is written so; a component taken off a thing that is
+        // still there says nothing.
+        now = Said::Gone;
+    }
+    if (now != e.said) {
+        e.said = now;
+        changed = true;
+    }
+    return changed;
+}
+
 rt::Json RoomArrangement::Capture(const std::string& scene, const RoomKeys& keys) {
     const CaptureContext ctx(keys, drawnAtLoad_);
     // While anything is on its way, the whole room is written as it last stood still: a lifted thing
     // leaves its parent for the finger, which shifts the places of the siblings it left behind, and
     // nothing else can change while one thing is carried or settles (a press waits for a drop).
     const bool frozen = AnyInMotion();
+    for (Entry& e : entries_) Update(e, ctx, frozen, /*check=*/false);
+    return Document(scene);
+}
+
+bool RoomArrangement::Refresh(const RoomKeys& keys) {
+    const CaptureContext ctx(keys, drawnAtLoad_);
+    const bool frozen = AnyInMotion();  // as for Capture
+    bool changed = false;
+    for (Entry& e : entries_) changed |= Update(e, ctx, frozen, /*check=*/true);
+    return changed;
+}
+
+rt::Json RoomArrangement::Document(const std::string& scene) const {
     rt::Json things = rt::Json::array();
-    for (Entry& e : entries_) {
-        const rt::Component* c = e.component.Get();
-        if (!c) {
-            // Only a thing that is gone altogether is written so; a component taken off a thing
-            // that is still there says nothing.
-            if (!e.node.Get()) things.push_back({{"path", e.path}, {"kind", e.kind}, {"gone", true}});
-            continue;
-        }
-        if (!frozen || e.last.is_null()) e.last = e.saver->Capture(*c, ctx);
-        if (e.last.is_null()) continue;
-        things.push_back({{"path", e.path}, {"kind", e.kind}, {"state", e.last}});
+    for (const Entry& e : entries_) {
+        if (e.said == Said::State)
+            things.push_back({{"path", e.path}, {"kind", e.kind}, {"state", e.last}});
+        else if (e.said == Said::Gone)
+            things.push_back({{"path", e.path}, {"kind", e.kind}, {"gone", true}});
     }
     return rt::Json{{"format", kFormat}, {"version", kVersion}, {"scene", scene}, {"things", std::move(things)}};
 }
 
-RoomArrangement::Result RoomArrangement::Apply(const rt::Json& doc, const std::string& scene,
-                                               const RoomKeys& keys) {
+RoomArrangement::Result RoomArrangement::Apply(rt::Json doc, const std::string& scene, const RoomKeys& keys) {
     Result result;
     auto refuse = [&](std::string why) {
         result.fault = std::move(why);
@@ -129,15 +164,17 @@ RoomArrangement::Result RoomArrangement::Apply(const rt::Json& doc, const std::s
 
     // What each saved state belongs to now; checked as a whole before the room changes.
     struct Found {
-        const rt::Json* thing;
+        rt::Json* thing;
         rt::Node* node = nullptr;
         rt::Component* component = nullptr;
         const ComponentSaver* saver = nullptr;
     };
     std::vector<Found> found;
+    found.reserve(doc["things"].size());
     RestoreContext ctx(keys);
+    const CaptureContext now(keys, drawnAtLoad_);
     size_t index = 0;
-    for (const rt::Json& thing : doc["things"]) {
+    for (rt::Json& thing : doc["things"]) {
         ++index;
         auto where = [index] { return "thing " + std::to_string(index); };  // only a refusal needs it
         if (!thing.is_object() || !thing.contains("path") || !thing["path"].is_string() || !thing.contains("kind") ||
@@ -151,7 +188,7 @@ RoomArrangement::Result RoomArrangement::Apply(const rt::Json& doc, const std::s
         Found f{&thing};
         f.node = keys.NodeOf(path);
         if (f.node) f.component = ComponentByKey(*f.node, kindKey);
-        f.saver = f.component ? Savers::For(*f.component) : Savers::ForKind(kindKey.substr(0, kindKey.find('#')));
+        f.saver = f.component ? Savers::For(*f.component) : Savers::ForKind(KindOf(kindKey));
         if (!gone && f.saver) {
             ctx.Reading(kindKey, path);
             f.saver->Restore(nullptr, thing["state"], ctx);
@@ -164,7 +201,6 @@ RoomArrangement::Result RoomArrangement::Apply(const rt::Json& doc, const std::s
         found.push_back(f);
     }
 
-    const CaptureContext now(keys, drawnAtLoad_);
     for (int phase = 0; phase < static_cast<int>(SavePhase::Count); ++phase) {
         for (const Found& f : found) {
             if (!f.node) continue;
@@ -179,7 +215,7 @@ RoomArrangement::Result RoomArrangement::Apply(const rt::Json& doc, const std::s
             // A thing already as the save has it (most of a room stays where its scene puts it) is
             // left alone: putting a door or a dress back costs what opening or changing it does.
             const rt::Json& state = (*f.thing)["state"];
-            if (f.saver->Capture(*f.component, now) == state) continue;
+            if (f.saver->Matches(*f.component, state, now)) continue;
             const std::string& path = (*f.thing)["path"].get_ref<const std::string&>();
             ctx.Reading((*f.thing)["kind"].get_ref<const std::string&>(), path);
             f.saver->Restore(f.component, state, ctx);
@@ -188,6 +224,26 @@ RoomArrangement::Result RoomArrangement::Apply(const rt::Json& doc, const std::s
         if (phase == static_cast<int>(SavePhase::Places)) ctx.FinishPlaces();
     }
     result.missing = ctx.MissingNames();
+
+    // What every thing says now. A saved state the room matches after all is put back is taken over
+    // as it is (a thing put back can still differ: its parent is gone, or its siblings moved under
+    // it); the rest are captured.
+    std::unordered_map<const rt::Component*, rt::Json*> saved;
+    saved.reserve(found.size());
+    for (const Found& f : found)
+        if (f.component && !f.thing->contains("gone")) saved.emplace(f.component, &(*f.thing)["state"]);
+    for (Entry& e : entries_) {
+        e.captured = false;
+        e.said = Said::Nothing;
+        const rt::Component* c = e.component.Get();
+        if (auto it = c ? saved.find(c) : saved.end(); it != saved.end() && e.saver->Matches(*c, *it->second, now)) {
+            e.last = std::move(*it->second);
+            e.captured = true;
+            e.said = Said::State;
+        } else {
+            Update(e, now, /*frozen=*/false, /*check=*/false);
+        }
+    }
     return result;
 }
 

@@ -41,9 +41,15 @@ class RoomArrangement {
     void Clear() { entries_.clear(); }
     size_t Count() const { return entries_.size(); }
 
-    /// The document for `scene`. While anything is in motion the whole room is written as it last
-    /// stood still.
+    /// The document for `scene`, every thing captured afresh. While anything is in motion the whole
+    /// room is written as it last stood still.
     rt::Json Capture(const std::string& scene, const RoomKeys& keys);
+    /// Brings what every thing says up to date, capturing again only the things that no longer match
+    /// what they said (a leave or a save after one drop builds one state, not the room's). True when
+    /// the room's document now differs from the one the last Capture, Refresh or Apply left.
+    bool Refresh(const RoomKeys& keys);
+    /// The document of what the things said at the last Capture, Refresh or Apply.
+    rt::Json Document(const std::string& scene) const;
     /// Changes whenever a capture would say something new (see ComponentSaver::Stamp); allocates nothing.
     uint64_t Stamp() const;
     /// Ends every motion now (the room is being left), so a capture says where things came to rest.
@@ -59,10 +65,14 @@ class RoomArrangement {
         /// States put back (a thing already in its saved state is not counted).
         int restored = 0;
     };
-    /// Puts the room in the document's arrangement (see the class comment).
-    Result Apply(const rt::Json& doc, const std::string& scene, const RoomKeys& keys);
+    /// Puts the room in the document's arrangement (see the class comment). What every thing says
+    /// is then up to date, as after a Capture: the document's states are taken over where the room
+    /// matches them, so a save with nothing changed since finds nothing to write.
+    Result Apply(rt::Json doc, const std::string& scene, const RoomKeys& keys);
 
   private:
+    // What a thing puts in the document.
+    enum class Said : uint8_t { Nothing, State, Gone };
     struct Entry {
         rt::Handle<rt::Component> component;
         rt::Handle<rt::Node> node;
@@ -70,7 +80,12 @@ class RoomArrangement {
         std::string path;
         std::string kind;  // with "#2" for the second of a kind on one object
         rt::Json last;     // the state of the last capture while it stood still
+        bool captured = false;
+        Said said = Said::Nothing;
     };
+    /// Brings `e` up to date (with `check`, a thing that still matches its last state is not captured
+    /// again); true when what it puts in the document changed.
+    static bool Update(Entry& e, const CaptureContext& ctx, bool frozen, bool check);
     std::vector<Entry> entries_;
     uint64_t drawnAtLoad_ = 0;  // the newest picture's creation number when the room was loaded
 };

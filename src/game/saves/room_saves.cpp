@@ -104,7 +104,9 @@ void RoomSaves::OnLoaded(const std::string& scene) {
     arrangement_.Build(keys_);
     std::string text;
     if (ReadSave(text)) PutBack(text);
-    lastCapture_ = arrangement_.Capture(scene_, keys_);
+    // Whatever the save left uncaptured (all of a room without one), so the next save compares with
+    // the room as it is now.
+    arrangement_.Refresh(keys_);
     stamp_ = arrangement_.Stamp();
     changed_ = false;
 }
@@ -135,12 +137,12 @@ bool RoomSaves::ReadSave(std::string& text) const {
 }
 
 void RoomSaves::PutBack(const std::string& text) {
-    const rt::Json doc = rt::Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    rt::Json doc = rt::Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) {
         SetAside(text.empty() ? "it is empty or too big" : "it is not JSON");
         return;
     }
-    RoomArrangement::Result r = arrangement_.Apply(doc, scene_, keys_);
+    RoomArrangement::Result r = arrangement_.Apply(std::move(doc), scene_, keys_);
     if (!r.fault.empty()) {
         SetAside(r.fault);
         return;
@@ -180,10 +182,10 @@ bool RoomSaves::SaveNow() {
     if (!kept_) return false;
     lastSave_ = world_.GetTime().realtime;
     changed_ = false;
-    rt::Json capture = arrangement_.Capture(scene_, keys_);
-    if (capture == lastCapture_) return true;
-    std::string text = capture.dump();
-    lastCapture_ = std::move(capture);
+    // Only what changed since the last save is captured again; a room that did not change makes no
+    // text at all.
+    if (!arrangement_.Refresh(keys_)) return true;
+    std::string text = arrangement_.Document(scene_).dump();
     // A room the child has not touched since it started fresh is only settling by itself (things
     // landing where the scene drops them): it has nothing of the child's to keep, and a tidied room
     // keeps no save.

@@ -106,9 +106,6 @@ class RoomSaves : public rt::Service {
     bool changed_ = false;
     bool touched_ = false;  // a finger has been down since the room was loaded
     double lastSave_ = -1e9;
-    // The room as last written, or as it was put back: compared before the text is made, since
-    // turning a room into text costs more than finding it unchanged.
-    rt::Json lastCapture_;
     // What the dump tells of this room's load and saves.
     std::string found_;  // "nothing", "saved", "damaged"
     int restored_ = 0;

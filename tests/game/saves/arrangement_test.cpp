@@ -161,6 +161,34 @@ TEST_F(ArrangementTest, AThingInTheFingerIsKeptWhereItLastStoodAndOneFallingWher
     EXPECT_EQ(b.Capture(), landed);
 }
 
+// ---- What a save after the load compares with.
+
+TEST_F(ArrangementTest, APutBackRoomSaysWhatItsCaptureSaysAndASaveFindsOnlyWhatMovedSince) {
+    rt::Json doc;
+    {
+        Visit a;
+        DragItem(a.R(), a.R().cup, {6, -2.85f, 0});  // onto the tray
+        DragItem(a.R(), a.R().ball, {2, -1.0f, 0});
+        Tap(a.R(), Cupboard::kClosedDoor);
+        a.R().Seconds(1.2);
+        doc = a.Capture();
+    }
+    NextVisit();
+    Visit b;
+    ASSERT_EQ(b.Apply(doc).fault, "");
+    // Taken over from the save or captured where the room differs from it, but never behind the room.
+    EXPECT_EQ(b.arrangement.Document(kRoom), b.Capture());
+    EXPECT_FALSE(b.arrangement.Refresh(b.keys)) << "nothing moved since it was put back";
+
+    DragItem(b.R(), b.R().ball, {-4, -1.0f, 0});  // from the plate onto the table
+    b.R().Seconds(1.2);
+    EXPECT_TRUE(b.arrangement.Refresh(b.keys));
+    const rt::Json afterDrop = b.arrangement.Document(kRoom);
+    EXPECT_EQ(afterDrop, b.Capture());
+    EXPECT_NE(afterDrop, doc);
+    EXPECT_FALSE(b.arrangement.Refresh(b.keys)) << "the drop is said once";
+}
+
 // ---- Saves that cannot be used change nothing.
 
 struct Refused {
