@@ -4,12 +4,16 @@
 //  - BM_SaveBiggestRoom: a save's share of the main thread: the room captured into its document and
 //    the document turned into the file's text (the writer thread does the disk). Goal: under 2 ms.
 //  - BM_StampBiggestRoom: the check every frame makes for a change worth saving.
-//  - BM_LoadBiggestRoom, then BM_LoadBiggestRoomWithItsSave: the room loaded as its scene lays it out
-//    and its components started, without the saves service, then the same with the service and a
-//    save of every thing to put back before the first frame; `ratio` is the second over the first.
-//    Goal: under 1.1.
+//  - BM_LoadBiggestRoomWithAndWithoutItsSave: the room loaded as its scene lays it out and its
+//    components started, by turns without the saves service and with it and a save of every thing
+//    to put back before the first frame (the file read from disk, parsed and put back each time).
+//    Taking turns in one loop lets drift of the machine and the heap's state weigh on both alike.
+//    Each timed load follows an untimed one of its own kind, so the one with the service also leaves
+//    a kept room, as every move from room to room does. `without_ms` and `with_ms` are the medians
+//    of the two, `ratio` the second over the first. Goal: under 1.1.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +21,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/game_registration.hpp"
 #include "game/saves/room_arrangement.hpp"
@@ -61,23 +66,36 @@ class Bench {
         if (!rt::SceneManager::Find(World())->LoadSceneNow(kRoom)) std::abort();
         World().StartWaitingComponents();
     }
-    /// The saves service, from now on; the save it puts back holds every kept thing of the room.
-    game::RoomSaves& Saves() {
-        if (!saves_) {
-            saves_ = &game::RoomSaves::Install(World(), false);
-            game::RoomKeys keys;
-            keys.Build(World());
-            game::RoomArrangement arrangement;
-            arrangement.Build(keys);
-            std::ofstream(saves_->FileFor(kRoom)) << arrangement.Capture(kRoom, keys).dump();
+    /// The saves service over the world, or none. It is made and dropped here rather than added to
+    /// the world's services, which stay for the world's life.
+    void KeepRooms(bool on) {
+        if (!on) {
+            saves_.reset();
+            return;
         }
-        return *saves_;
+        if (saves_) return;
+        game::RoomSaves::Options o;
+        o.folder = fs::temp_directory_path().string();
+        o.prefix = "playhouse_saves_bench_prefs";
+        saves_ = std::make_unique<game::RoomSaves>(World(), std::move(o));
     }
-    double baselineMs = 0;
+    game::RoomSaves& Saves() { return *saves_; }
+    /// The save the loads with the service put back: every kept thing of the room as it comes to rest
+    /// (as a room is saved when it is left), so a load and a leave with nothing moved write nothing.
+    void WriteSave() {
+        game::RoomKeys keys;
+        keys.Build(World());
+        game::RoomArrangement arrangement;
+        arrangement.Build(keys);
+        arrangement.Settle();
+        KeepRooms(true);
+        std::ofstream(saves_->FileFor(kRoom)) << arrangement.Capture(kRoom, keys).dump();
+        KeepRooms(false);
+    }
 
   private:
     std::unique_ptr<rt::App> app_;
-    game::RoomSaves* saves_ = nullptr;
+    std::unique_ptr<game::RoomSaves> saves_;
 };
 
 Bench& TheBench() {
@@ -112,35 +130,53 @@ void BM_StampBiggestRoom(benchmark::State& state) {
 }
 BENCHMARK(BM_StampBiggestRoom)->Unit(benchmark::kMicrosecond);
 
-double TimeLoads(benchmark::State& state, Bench& b) {
-    double total = 0;
-    int64_t n = 0;
-    for (auto _ : state) {
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    const size_t mid = v.size() / 2;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(mid), v.end());
+    return v[mid];
+}
+
+void BM_LoadBiggestRoomWithAndWithoutItsSave(benchmark::State& state) {
+    Bench& b = TheBench();
+    b.WriteSave();
+    std::vector<double> without, with;
+    int restored = -1;
+    bool putBack = true;
+    // One load of each kind; the untimed one before it makes the room it leaves one of its kind.
+    auto timedLoad = [&](bool keep) {
+        b.KeepRooms(keep);
+        b.Load();
         const Clock::time_point t0 = Clock::now();
         b.Load();
-        const Clock::time_point t1 = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        total += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        ++n;
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        if (keep) {
+            // Put back from the file: the room it left wrote nothing that a load could take instead.
+            const rt::Json found = b.Saves().DumpState();
+            putBack = putBack && found["found"] == "saved" && found["written"] == 0 && found["saves"] == 0;
+            restored = found["restored"].get<int>();
+        }
+        (keep ? with : without).push_back(ms);
+        return ms;
+    };
+    bool withFirst = false;
+    for (auto _ : state) {
+        // Which goes first changes every time, so neither always follows the other.
+        withFirst = !withFirst;
+        const double first = timedLoad(withFirst);
+        const double second = timedLoad(!withFirst);
+        state.SetIterationTime((withFirst ? first : second) / 1000.0);
     }
-    return n ? total / static_cast<double>(n) : 0;
+    b.KeepRooms(false);
+    if (!putBack) state.SkipWithError("the save was not put back from its file");
+    const double withoutMs = Median(without), withMs = Median(with);
+    state.counters["without_ms"] = withoutMs;
+    state.counters["with_ms"] = withMs;
+    if (withoutMs > 0) state.counters["ratio"] = withMs / withoutMs;
+    state.counters["restored"] = restored;
 }
-
-void BM_LoadBiggestRoom(benchmark::State& state) {
-    Bench& b = TheBench();
-    b.baselineMs = TimeLoads(state, b);
-}
-BENCHMARK(BM_LoadBiggestRoom)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_LoadBiggestRoomWithItsSave(benchmark::State& state) {
-    Bench& b = TheBench();
-    game::RoomSaves& saves = b.Saves();
-    const double ms = TimeLoads(state, b);
-    if (saves.DumpState()["found"] != "saved") state.SkipWithError("the save was not put back");
-    if (b.baselineMs > 0) state.counters["ratio"] = ms / b.baselineMs;
-    state.counters["restored"] = saves.DumpState()["restored"].get<double>();
-}
-BENCHMARK(BM_LoadBiggestRoomWithItsSave)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The time shown is a load's with its save.
+BENCHMARK(BM_LoadBiggestRoomWithAndWithoutItsSave)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
 
