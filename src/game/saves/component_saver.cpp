@@ -8,11 +8,11 @@ namespace game {
 
 rt::Json CaptureContext::KeyOf(const rt::Node* node) const {
     if (!node) return nullptr;
-    const std::string* key = keys_.KeyOf(node);
-    return key ? rt::Json(*key) : rt::Json("");
+    const std::optional<std::string_view> key = keys_.KeyOf(node);
+    return rt::Json(key.value_or(std::string_view()));
 }
 
-const std::string* CaptureContext::NameOf(const rt::Node* node) const {
+std::optional<std::string_view> CaptureContext::NameOf(const rt::Node* node) const {
     return keys_.KeyOf(node);
 }
 

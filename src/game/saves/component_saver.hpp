@@ -10,6 +10,7 @@
 // Whom it talks to: RoomArrangement calls it; CaptureContext and RestoreContext turn scene nodes into
 // the names a save file uses and back (RoomKeys), and collect what a restore could not find.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,8 +38,8 @@ class CaptureContext {
     /// The node's name in the save file: its path when the room was loaded. Null for no node; empty
     /// (not null) for a node made since, which a save cannot name.
     rt::Json KeyOf(const rt::Node* node) const;
-    /// The same name without a copy: null for a node made since the room was loaded (and for none).
-    const std::string* NameOf(const rt::Node* node) const;
+    /// The same name without a copy: none for a node made since the room was loaded (and for none).
+    std::optional<std::string_view> NameOf(const rt::Node* node) const;
     /// How far after the room's load a picture was last put down (0: not since), comparable between
     /// the pictures of one capture: see rt::Drawable::BringToFrontOfTies.
     uint64_t PutDownRank(uint64_t creationSequence) const {

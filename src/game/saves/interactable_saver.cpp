@@ -1,5 +1,8 @@
 #include "game/saves/interactable_saver.hpp"
 
+#include <type_traits>
+#include <unordered_map>
+
 #include "game/core/item_mover.hpp"
 #include "game/interaction/interactable.hpp"
 #include "game/saves/restore_context.hpp"
@@ -13,15 +16,33 @@ namespace game {
 
 namespace {
 
-/// Every component of kind T on `node` and below it, inactive ones too, in subtree order, stopping
-/// at things of their own (a cup standing on a tray keeps its own pictures).
+// What a component is to the walks over a thing's parts. Found by casts once per kind, not by casts of
+// every component on every walk: a character has a picture and a node for every garment it can wear,
+// and a load and a leave walk every thing of the room.
+enum PartBits : uint8_t { kThing = 1, kPicture = 2, kCollider = 4 };
+uint8_t PartOf(const rt::Component& c) {
+    static std::unordered_map<const char*, uint8_t> byKind;
+    auto [it, fresh] = byKind.try_emplace(c.KindName(), 0);
+    if (fresh)
+        it->second = static_cast<uint8_t>((dynamic_cast<const Interactable*>(&c) ? kThing : 0) |
+                                          (dynamic_cast<const rt::Drawable*>(&c) ? kPicture : 0) |
+                                          (dynamic_cast<const rt::Collider*>(&c) ? kCollider : 0));
+    return it->second;
+}
+
+/// Every component of kind T (a picture or a collider) on `node` and below it, inactive ones too,
+/// in subtree order, stopping at things of their own (a cup standing on a tray keeps its own pictures).
 template <class T, class F>
 void ForOwnParts(rt::Node& node, bool root, F&& f) {
-    if (!root && node.GetComponent<Interactable>()) return;
-    for (size_t i = 0; i < node.ComponentCount(); ++i) {
+    static_assert(std::is_same_v<T, rt::Drawable> || std::is_same_v<T, rt::Collider>);
+    constexpr uint8_t kWanted = std::is_same_v<T, rt::Drawable> ? kPicture : kCollider;
+    const size_t count = node.ComponentCount();
+    if (!root)
+        for (size_t i = 0; i < count; ++i)
+            if (const rt::Component* c = node.ComponentAt(i); !c->IsBeingDestroyed() && (PartOf(*c) & kThing)) return;
+    for (size_t i = 0; i < count; ++i) {
         rt::Component* c = node.ComponentAt(i);
-        if (c->IsBeingDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) f(*t);
+        if (!c->IsBeingDestroyed() && (PartOf(*c) & kWanted)) f(static_cast<T&>(*c));
     }
     for (size_t i = 0; i < node.ChildCount(); ++i) ForOwnParts<T>(*node.Child(i), false, f);
 }
@@ -89,8 +110,7 @@ class MatchFields final : public ThingFields {
             same_ = j->is_null();
             return;
         }
-        const std::string* name = ctx_.NameOf(node);
-        IsText(j, name ? std::string_view(*name) : std::string_view());
+        IsText(j, ctx_.NameOf(node).value_or(std::string_view()));
     }
     void BeginList(const char* field) override {
         list_ = Field(field);

@@ -53,21 +53,26 @@ bool UnderCanvas(const rt::Node& node) {
 
 void RoomArrangement::Build(const RoomKeys& keys) {
     entries_.clear();
-    drawnAtLoad_ = 0;
+    // Every picture of the room is made by now: one with a later number was put down since.
+    drawnAtLoad_ = rt::Drawable::LastCreationSequence();
     for (const RoomKeys::Entry& e : keys.Entries()) {
         rt::Node* node = e.node.Get();
-        if (!node || UnderCanvas(*node)) continue;
+        if (!node) continue;
+        bool underCanvas = false, looked = false;  // looked up only for a node with something to keep
         for (size_t i = 0; i < node->ComponentCount(); ++i) {
             rt::Component* c = node->ComponentAt(i);
-            if (const auto* d = dynamic_cast<const rt::Drawable*>(c))
-                drawnAtLoad_ = std::max(drawnAtLoad_, d->CreationSequence());
             const ComponentSaver* saver = Savers::For(*c);
             if (!saver || c->IsBeingDestroyed()) continue;
+            if (!looked) {
+                underCanvas = UnderCanvas(*node);
+                looked = true;
+            }
+            if (underCanvas) break;
             int same = 0;
             for (size_t j = 0; j < i; ++j) same += std::strcmp(node->ComponentAt(j)->KindName(), c->KindName()) == 0;
             std::string kind = c->KindName();
             if (same > 0) kind += "#" + std::to_string(same + 1);
-            entries_.push_back(Entry{c, node, saver, e.key, std::move(kind), nullptr});
+            entries_.push_back(Entry{c, node, saver, std::string(e.key), std::move(kind), nullptr});
         }
     }
 }

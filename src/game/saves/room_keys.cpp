@@ -5,55 +5,73 @@
 
 namespace game {
 
-namespace {
-uint64_t IdOf(const rt::Node* node) {
-    const rt::ObjectId id = node->Id();
-    return (static_cast<uint64_t>(id.generation) << 32) | id.index;
-}
-}  // namespace
-
 void RoomKeys::Clear() {
+    text_.clear();
     entries_.clear();
-    byId_.clear();
+    bySlot_.clear();
     byKey_.clear();
 }
 
 void RoomKeys::Build(const rt::World& world) {
     Clear();
-    // How often each name has come so far among one parent's children: counted for a whole level
-    // before going down into it, so one table serves every level.
+    // Where each entry's name lies in text_, which grows as the names are made: views into it are
+    // taken once it is whole.
+    struct Span {
+        size_t at, size;
+    };
+    std::vector<Span> where;
+    std::vector<Span> level;  // the names of the levels on the way down, each level after its parent's
+    // A level of a few children counts namesakes by a scan of the names before; a long one through a
+    // table.
+    constexpr size_t kScanned = 16;
     std::unordered_map<std::string_view, int> seen;
-    auto addLevel = [&](auto&& self, const rt::Node* parent, const std::string& parentKey) -> void {
+    auto addLevel = [&](auto&& self, const rt::Node* parent, Span parentName) -> void {
         const size_t count = parent ? parent->ChildCount() : world.SceneRoots().size();
         auto at = [&](size_t i) { return parent ? parent->Child(i) : world.SceneRoots()[i].get(); };
-        std::vector<std::string> keys;
-        keys.reserve(count);
-        seen.clear();
+        // This level's names first, each "<parent>/<name>[#n]", then depth first below each.
+        const size_t first = level.size();
+        if (count > kScanned) seen.clear();
         for (size_t i = 0; i < count; ++i) {
             const std::string& name = at(i)->Name();
-            const int n = ++seen[name];
-            std::string key = parentKey.empty() ? name : parentKey + "/" + name;
-            if (n > 1) key += "#" + std::to_string(n);
-            keys.push_back(std::move(key));
+            int nth = 1;
+            if (count > kScanned)
+                nth = ++seen[name];
+            else
+                for (size_t j = 0; j < i; ++j) nth += at(j)->Name() == name;
+            const size_t start = text_.size();
+            if (parentName.size > 0) text_.append(text_, parentName.at, parentName.size).append(1, '/');
+            text_ += name;
+            if (nth > 1) text_.append(1, '#').append(std::to_string(nth));
+            level.push_back(Span{start, text_.size() - start});
         }
-        // Depth first, as the scene lists them: each node, then everything under it.
         for (size_t i = 0; i < count; ++i) {
             rt::Node* n = at(i);
-            byId_.emplace(IdOf(n), entries_.size());
-            entries_.push_back(Entry{n, keys[i]});
-            self(self, n, keys[i]);
+            const Span name = level[first + i];
+            const uint32_t slot = n->Id().index;
+            if (slot >= bySlot_.size()) bySlot_.resize(slot + 1 + slot / 2, 0);
+            entries_.push_back(Entry{n, {}});
+            bySlot_[slot] = static_cast<uint32_t>(entries_.size());
+            where.push_back(name);
+            self(self, n, name);
         }
+        level.resize(first);
     };
-    addLevel(addLevel, nullptr, std::string());
-    // The views point into the entries' own strings, which no longer move.
+    addLevel(addLevel, nullptr, Span{0, 0});
+    const std::string_view text(text_);
     byKey_.reserve(entries_.size());
-    for (size_t i = 0; i < entries_.size(); ++i) byKey_.emplace(entries_[i].key, i);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        entries_[i].key = text.substr(where[i].at, where[i].size);
+        byKey_.emplace(entries_[i].key, i);
+    }
 }
 
-const std::string* RoomKeys::KeyOf(const rt::Node* node) const {
-    if (!node) return nullptr;
-    auto it = byId_.find(IdOf(node));
-    return it == byId_.end() ? nullptr : &entries_[it->second].key;
+std::optional<std::string_view> RoomKeys::KeyOf(const rt::Node* node) const {
+    if (!node) return std::nullopt;
+    const rt::ObjectId id = node->Id();
+    if (id.index >= bySlot_.size() || bySlot_[id.index] == 0) return std::nullopt;
+    const Entry& e = entries_[bySlot_[id.index] - 1];
+    if (!(e.node.Id() == id)) return std::nullopt;
+    return e.key;
 }
 
 rt::Node* RoomKeys::NodeOf(std::string_view key) const {

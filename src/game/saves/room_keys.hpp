@@ -6,7 +6,10 @@
 // namesakes ("Shelf/Cup", "Shelf/Cup#2").
 //
 // Built once per room load, before anything moves: a table from node to name and one from name to
-// node. Nodes made later (copies of templates) have no name. Look-ups do not allocate.
+// node, the names in one block of text. Nodes made later (copies of templates) have no name.
+// Look-ups do not allocate.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,23 +30,23 @@ class RoomKeys {
     void Build(const rt::World& world);
     void Clear();
 
-    /// The node's name, or null when it has none (made after the room was loaded, or gone).
-    const std::string* KeyOf(const rt::Node* node) const;
+    /// The node's name, or none when it has none (made after the room was loaded, or gone).
+    std::optional<std::string_view> KeyOf(const rt::Node* node) const;
     /// The live node with this name, or null.
     rt::Node* NodeOf(std::string_view key) const;
     /// Every named node, in scene order (depth first), with its name.
     struct Entry {
         rt::Handle<rt::Node> node;
-        std::string key;
+        std::string_view key;  // in the keys' own text, as long as they are not built again
     };
     const std::vector<Entry>& Entries() const { return entries_; }
 
   private:
-    void Add(rt::Node& node, const std::string& parentKey);
-
+    std::string text_;  // every name, one after the other
     std::vector<Entry> entries_;
-    // By the node's id (slot and generation), so a node made in a reused slot has no name.
-    std::unordered_map<uint64_t, size_t> byId_;
+    // By the node's slot: the entry's number + 1, or 0. The entry's own id is compared too, so a
+    // node made in a reused slot has no name.
+    std::vector<uint32_t> bySlot_;
     std::unordered_map<std::string_view, size_t> byKey_;
 };
 

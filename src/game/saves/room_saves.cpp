@@ -1,8 +1,7 @@
 #include "game/saves/room_saves.hpp"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "runtime/core/log.hpp"
@@ -103,10 +102,9 @@ void RoomSaves::OnLoaded(const std::string& scene) {
     keys_.Build(world_);
     arrangement_.Build(keys_);
     std::string text;
-    if (ReadSave(text)) PutBack(text);
-    // Whatever the save left uncaptured (all of a room without one), so the next save compares with
-    // the room as it is now.
-    arrangement_.Refresh(keys_);
+    // A save put back leaves what every thing says up to date; a room without one (or with one that
+    // was refused) is captured as it stands, so the next save compares with the room as it is now.
+    if (!ReadSave(text) || !PutBack(text)) arrangement_.Refresh(keys_);
     stamp_ = arrangement_.Stamp();
     changed_ = false;
 }
@@ -124,33 +122,42 @@ bool RoomSaves::ReadSave(std::string& text) const {
         case rt::BackgroundWriter::Pending::Removal: return false;
         case rt::BackgroundWriter::Pending::Nothing: break;
     }
-    std::error_code ec;
-    if (!fs::exists(file_, ec)) return false;
-    const uintmax_t size = fs::file_size(file_, ec);
-    if (ec || size > kMaxFileSize) {
+    // Opened once and read in one go: the load waits for it.
+    std::FILE* f = std::fopen(file_.c_str(), "rb");
+    if (!f) {
+        std::error_code ec;
+        if (!fs::exists(file_, ec)) return false;
+        text.clear();  // there, but not to be read: damaged
+        return true;
+    }
+    long size = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+    if (size < 0 || static_cast<uintmax_t>(size) > kMaxFileSize || std::fseek(f, 0, SEEK_SET) != 0) {
+        std::fclose(f);
         text.clear();  // read as damaged
         return true;
     }
-    std::ifstream in(file_, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    text.resize(static_cast<size_t>(size));
+    text.resize(std::fread(text.data(), 1, text.size(), f));
+    std::fclose(f);
     return true;
 }
 
-void RoomSaves::PutBack(const std::string& text) {
+bool RoomSaves::PutBack(const std::string& text) {
     rt::Json doc = rt::Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) {
         SetAside(text.empty() ? "it is empty or too big" : "it is not JSON");
-        return;
+        return false;
     }
     RoomArrangement::Result r = arrangement_.Apply(std::move(doc), scene_, keys_);
     if (!r.fault.empty()) {
         SetAside(r.fault);
-        return;
+        return false;
     }
     found_ = "saved";
     restored_ = r.restored;
     missing_ = r.missing;
-    if (missing_.empty()) return;
+    if (missing_.empty()) return true;
     std::string names;
     for (size_t i = 0; i < missing_.size() && i < kNamesShown; ++i) names += (i ? ", '" : "'") + missing_[i] + "'";
     if (missing_.size() > kNamesShown) names += ", ...";
@@ -158,6 +165,7 @@ void RoomSaves::PutBack(const std::string& text) {
                                       std::to_string(missing_.size()) +
                                       (missing_.size() == 1 ? " thing" : " things") +
                                       " the room no longer has (" + names + "); the rest is put back"));
+    return true;
 }
 
 void RoomSaves::SetAside(const std::string& fault) {

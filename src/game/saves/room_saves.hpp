@@ -89,7 +89,8 @@ class RoomSaves : public rt::Service {
     void OnFrame();
     /// The text of the room's save, or false when it has none.
     bool ReadSave(std::string& text) const;
-    void PutBack(const std::string& text);
+    /// Puts the save's text back into the room; false when it was refused (and set aside).
+    bool PutBack(const std::string& text);
     void SetAside(const std::string& fault);
 
     rt::World& world_;

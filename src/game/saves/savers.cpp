@@ -17,8 +17,9 @@ std::vector<Registered>& Table() {
 }
 // Which saver keeps each kind, found once per kind: a room's load asks for every component it has,
 // and the search through the kinds each derives from would cost a cast per registered kind each time.
-std::unordered_map<std::string, const ComponentSaver*>& Found() {
-    static std::unordered_map<std::string, const ComponentSaver*> found;
+// By the kind's name as the component gives it, one pointer per kind, so a look-up makes no text.
+std::unordered_map<const char*, const ComponentSaver*>& Found() {
+    static std::unordered_map<const char*, const ComponentSaver*> found;
     return found;
 }
 }  // namespace

@@ -50,6 +50,9 @@ public:
     int SortingLayerRank() const;
     /// Increases with every drawable made in this process; the last tie-break of the drawing order.
     uint64_t CreationSequence() const { return sequence_; }
+    /// The sequence of the drawable made (or brought to the front) last: every drawable there is now
+    /// has this one's or an earlier one.
+    static uint64_t LastCreationSequence() { return lastSequence_.Get(); }
     /// Takes a fresh sequence, as if made now: among drawables of equal layer, order and depth this
     /// one now draws in front (the thing put down last lies on top, as it would on a real table).
     void BringToFrontOfTies() { sequence_ = ++lastSequence_.Get(); }

@@ -307,16 +307,25 @@ TEST(RoomKeys, NamesThingsByWhereTheSceneHasThemAndTellsNamesakesApart) {
     rt::Node* other = world.CreateNode("Plate", shelf);
     rt::Node* second = world.CreateNode("Cup", shelf);
     rt::Node* inSecond = world.CreateNode("Spoon", second);
+    // A long level: a drawer of spoons with a fork among them, under the second cup.
+    rt::Node* drawer = world.CreateNode("Drawer", second);
+    std::vector<rt::Node*> spoons;
+    for (int i = 0; i < 30; ++i) spoons.push_back(world.CreateNode(i == 10 ? "Fork" : "Spoon", drawer));
     RoomKeys keys;
     keys.Build(world);
     EXPECT_EQ(*keys.KeyOf(first), "Shelf/Cup");
     EXPECT_EQ(*keys.KeyOf(other), "Shelf/Plate");
     EXPECT_EQ(*keys.KeyOf(second), "Shelf/Cup#2");
     EXPECT_EQ(*keys.KeyOf(inSecond), "Shelf/Cup#2/Spoon");
+    EXPECT_EQ(*keys.KeyOf(spoons[0]), "Shelf/Cup#2/Drawer/Spoon");
+    EXPECT_EQ(*keys.KeyOf(spoons[10]), "Shelf/Cup#2/Drawer/Fork");
+    EXPECT_EQ(*keys.KeyOf(spoons[11]), "Shelf/Cup#2/Drawer/Spoon#11");
+    EXPECT_EQ(*keys.KeyOf(spoons[29]), "Shelf/Cup#2/Drawer/Spoon#29");
+    EXPECT_EQ(keys.NodeOf("Shelf/Cup#2/Drawer/Spoon#29"), spoons[29]);
     // Carried elsewhere, a thing keeps its name; one made later has none.
     second->SetParent(nullptr);
     EXPECT_EQ(keys.NodeOf("Shelf/Cup#2"), second);
-    EXPECT_EQ(keys.KeyOf(world.CreateNode("Cup", shelf)), nullptr);
+    EXPECT_FALSE(keys.KeyOf(world.CreateNode("Cup", shelf)).has_value());
 }
 
 }  // namespace

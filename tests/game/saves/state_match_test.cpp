@@ -81,7 +81,7 @@ class StateMatchTest : public PlayroomTest {
                 if (!saver) continue;
                 ++kept;
                 characters += dynamic_cast<const CharacterManager*>(&c) != nullptr;
-                const std::string who = e.key + " (" + c.KindName() + ")";
+                const std::string who = std::string(e.key) + " (" + c.KindName() + ")";
                 const rt::Json state = saver->Capture(c, ctx);
                 EXPECT_TRUE(saver->Matches(c, state, ctx)) << who;
                 EXPECT_TRUE(saver->Matches(c, rt::Json::parse(state.dump()), ctx)) << who << ", read back from its text";
