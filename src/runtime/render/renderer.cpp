@@ -191,7 +191,15 @@ void Renderer::Flush() {
 }
 
 void Renderer::UseBatch(SDL_Texture* texture, Sampling sampling) {
-    if (texture == batchTexture_ && sampling == batchSampling_) return;
+    if (texture == batchTexture_) {
+        // A scaled or turned piece makes its whole batch smooth rather than starting one of its own:
+        // pictures drawn one to one sample the same pixels either way, and a room's sprites come
+        // one to one and turned in turn.
+        if (sampling != batchSampling_)
+            batchSampling_ = sampling == Sampling::AsIs || batchSampling_ == Sampling::AsIs ? Sampling::AsIs
+                                                                                            : Sampling::Smooth;
+        return;
+    }
     Flush();
     batchTexture_ = texture;
     batchSampling_ = sampling;

@@ -18,8 +18,9 @@
 //
 // Fill. A crowded frame on a GPU short of fill rate goes on blending texels, so a picture that lands
 // one to one on whole pixels is drawn as the few rectangles that hold its visible pixels
-// (PictureFootprint) rather than its whole one, sampled nearest; anything scaled or turned is its full
-// quad, sampled smooth. Neither changes a pixel: what is left out would have blended to nothing.
+// (PictureFootprint) rather than its whole one, and a batch of only such pictures is sampled nearest;
+// anything scaled or turned is its full quad and makes its batch smooth. None of it changes a pixel:
+// what is left out would have blended to nothing.
 //
 // Textures come from PictureTextures, made at the exact size they are drawn at; see there for atlas
 // pages, raster workers, the disk cache and how long a frame waits for pictures. When SDL reports a
@@ -169,9 +170,10 @@ class Renderer : public Service {
         std::function<void(Renderer&)> fn;
         bool removed;
     };
-    // How a batch samples its texture. Whole pictures landing one to one on whole pixels are sampled
-    // nearest: the same pixels as smooth (linear) sampling, and on a GPU short of fill rate a good
-    // deal cheaper. Every other part of a picture's texture is smooth, as it was made; other textures
+    // How a batch samples its texture. A batch of nothing but whole pictures landing one to one on
+    // whole pixels is sampled nearest: the same pixels as smooth (linear) sampling, which at texel
+    // centres weighs nothing else in, and on a GPU short of fill rate a good deal cheaper. A batch
+    // with anything scaled or turned in it is smooth, as pictures' textures are made; other textures
     // keep their own mode.
     enum class Sampling : uint8_t { AsIs, Nearest, Smooth };
     static Sampling SamplingFor(const TextureRef& texture) {

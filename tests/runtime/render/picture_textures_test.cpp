@@ -143,7 +143,6 @@ struct BatchCase {
     const char* what;
     bool sliced[2];  // sprites alternate between these: whole pictures one to one, or sliced panels
     int copies;      // rectangles the copy path draws (nine for a sliced panel)
-    int sdlCalls;    // of the batched frame
 };
 void PrintTo(const BatchCase& c, std::ostream* os) {
     *os << c.what;
@@ -151,10 +150,10 @@ void PrintTo(const BatchCase& c, std::ostream* os) {
 class Batches : public RenderTest, public ::testing::WithParamInterface<BatchCase> {};
 
 // The same sprites through the copy path and the batched path: the same pixels, and one SDL call for
-// a run of sprites on one page drawn alike, where the copies take one each. Whole pictures landing one
-// to one are drawn as their visible bands and sampled nearest; the pieces of a sliced panel, its middle
-// stretched, are sampled smooth (stretched stripes show which). A frame leaves every page smooth for
-// the copies that come after it.
+// a run of sprites on one page, where the copies take one each. Whole pictures landing one to one are
+// drawn as their visible bands, sampled nearest when nothing else is in their batch; the pieces of a
+// sliced panel, its middle stretched, make their batch smooth (stretched stripes show which). A frame
+// leaves every page smooth for the copies that come after it.
 TEST_P(Batches, DrawWhatCopiesDrawInOneCallPerRunOnAPage) {
     const BatchCase c = GetParam();
     Renderer& r = UseCanvas(160, 120);
@@ -189,7 +188,7 @@ TEST_P(Batches, DrawWhatCopiesDrawInOneCallPerRunOnAPage) {
     EXPECT_EQ(r.Stats().geometryCalls, 0);
     const auto batched = frame(false);
     EXPECT_EQ(r.Stats().copyCalls, 0);
-    EXPECT_EQ(r.Stats().geometryCalls, c.sdlCalls);
+    EXPECT_EQ(r.Stats().geometryCalls, 1);
     int differ = 0;
     for (size_t i = 0; i < copied.size(); ++i) differ += copied[i] != batched[i];
     EXPECT_EQ(differ, 0);
@@ -200,9 +199,9 @@ TEST_P(Batches, DrawWhatCopiesDrawInOneCallPerRunOnAPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Batches,
-                         ::testing::Values(BatchCase{"whole pictures", {false, false}, 12, 1},
-                                           BatchCase{"sliced panels", {true, true}, 108, 1},
-                                           BatchCase{"whole and sliced in turn", {false, true}, 60, 12}));
+                         ::testing::Values(BatchCase{"whole pictures", {false, false}, 12},
+                                           BatchCase{"sliced panels", {true, true}, 108},
+                                           BatchCase{"whole and sliced in turn", {false, true}, 60}));
 
 }  // namespace
 }  // namespace rt::test
