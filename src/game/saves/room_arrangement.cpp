@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "game/interaction/interactable.hpp"
 #include "game/saves/restore_context.hpp"
 #include "game/saves/room_keys.hpp"
 #include "game/saves/savers.hpp"
@@ -49,6 +50,18 @@ bool UnderCanvas(const rt::Node& node) {
     return false;
 }
 
+// The place a thing stood in, as far as its leaving shifts anything there: the nearest thing it stood
+// on (a tray, a character's hand or lap: the holder's other things, and its own state, which an area
+// driving the holder's animator changes), else the piece of the room under the scene's root (a sofa
+// and its seats, the floor whose things close up among their siblings, the bar whose characters make
+// room).
+const rt::Node* PlaceOf(const rt::Node& stoodIn) {
+    const rt::Node* n = &stoodIn;
+    for (; n->Parent() && n->Parent()->Parent(); n = n->Parent())
+        if (n->GetComponent<Interactable>()) return n;
+    return n;
+}
+
 }  // namespace
 
 void RoomArrangement::Build(const RoomKeys& keys) {
@@ -72,7 +85,7 @@ void RoomArrangement::Build(const RoomKeys& keys) {
             for (size_t j = 0; j < i; ++j) same += std::strcmp(node->ComponentAt(j)->KindName(), c->KindName()) == 0;
             std::string kind = c->KindName();
             if (same > 0) kind += "#" + std::to_string(same + 1);
-            entries_.push_back(Entry{c, node, saver, std::string(e.key), std::move(kind), nullptr});
+            entries_.push_back(Entry{c, node, saver, std::string(e.key), std::move(kind), nullptr, {}});
         }
     }
 }
@@ -99,12 +112,34 @@ void RoomArrangement::Settle() {
         if (rt::Component* c = e.component.Get(); c && e.saver->InMotion(*c)) e.saver->Settle(*c);
 }
 
-bool RoomArrangement::Update(Entry& e, const CaptureContext& ctx, bool frozen, bool check) {
+bool RoomArrangement::FindShifted() {
+    shifted_.clear();
+    for (const Entry& e : entries_) {
+        const rt::Component* c = e.component.Get();
+        if (!c || !e.saver->InMotion(*c)) continue;
+        // Only a thing that stood at the top of the room, or on a parent gone since, has no place.
+        const rt::Node* from = e.stoodIn.Get();
+        if (!from) return true;
+        shifted_.push_back(&c->GetNode());
+        shifted_.push_back(PlaceOf(*from));
+    }
+    return false;
+}
+
+bool RoomArrangement::Shifted(const rt::Node* node) const {
+    for (const rt::Node* n = node; n; n = n->Parent())
+        if (std::find(shifted_.begin(), shifted_.end(), n) != shifted_.end()) return true;
+    return false;
+}
+
+bool RoomArrangement::Update(Entry& e, const CaptureContext& ctx, bool everything, bool check) const {
     bool changed = false;
     Said now = Said::Nothing;
     if (const rt::Component* c = e.component.Get()) {
+        const bool frozen = everything || Shifted(&c->GetNode());
         if (!e.captured || (!frozen && !(check && e.saver->Matches(*c, e.last, ctx)))) {
             e.last = e.saver->Capture(*c, ctx);
+            e.stoodIn = c->GetNode().Parent();
             e.captured = true;
             changed = true;
         }
@@ -123,19 +158,21 @@ bool RoomArrangement::Update(Entry& e, const CaptureContext& ctx, bool frozen, b
 
 rt::Json RoomArrangement::Capture(const std::string& scene, const RoomKeys& keys) {
     const CaptureContext ctx(keys, drawnAtLoad_);
-    // While anything is on its way, the whole room is written as it last stood still: a lifted thing
-    // leaves its parent for the finger, which shifts the places of the siblings it left behind, and
-    // nothing else can change while one thing is carried or settles (a press waits for a drop).
-    const bool frozen = AnyInMotion();
-    for (Entry& e : entries_) Update(e, ctx, frozen, /*check=*/false);
+    // A lifted thing leaves its parent for the finger, which shifts what it left behind (its siblings'
+    // places close up, an area's latch and its owner's animator let go, the bar's characters make room)
+    // and what it carries (in the finger's layer): those are written as they last stood still, with
+    // the thing, until it has settled. Everything else says where it is now: a toy let go before
+    // another was lifted is kept where it landed.
+    const bool everything = FindShifted();
+    for (Entry& e : entries_) Update(e, ctx, everything, /*check=*/false);
     return Document(scene);
 }
 
 bool RoomArrangement::Refresh(const RoomKeys& keys) {
     const CaptureContext ctx(keys, drawnAtLoad_);
-    const bool frozen = AnyInMotion();  // as for Capture
+    const bool everything = FindShifted();  // as for Capture
     bool changed = false;
-    for (Entry& e : entries_) changed |= Update(e, ctx, frozen, /*check=*/true);
+    for (Entry& e : entries_) changed |= Update(e, ctx, everything, /*check=*/true);
     return changed;
 }
 
@@ -233,6 +270,7 @@ RoomArrangement::Result RoomArrangement::Apply(rt::Json doc, const std::string& 
     // What every thing says now. A saved state the room matches after all is put back is taken over
     // as it is (a thing put back can still differ: its parent is gone, or its siblings moved under
     // it); the rest are captured.
+    shifted_.clear();  // nothing is on its way in a room just put back
     std::unordered_map<const rt::Component*, rt::Json*> saved;
     saved.reserve(found.size());
     for (const Found& f : found)
@@ -243,10 +281,11 @@ RoomArrangement::Result RoomArrangement::Apply(rt::Json doc, const std::string& 
         const rt::Component* c = e.component.Get();
         if (auto it = c ? saved.find(c) : saved.end(); it != saved.end() && e.saver->Matches(*c, *it->second, now)) {
             e.last = std::move(*it->second);
+            e.stoodIn = c->GetNode().Parent();
             e.captured = true;
             e.said = Said::State;
         } else {
-            Update(e, now, /*frozen=*/false, /*check=*/false);
+            Update(e, now, /*everything=*/false, /*check=*/false);
         }
     }
     return result;

@@ -41,8 +41,11 @@ class RoomArrangement {
     void Clear() { entries_.clear(); }
     size_t Count() const { return entries_.size(); }
 
-    /// The document for `scene`, every thing captured afresh. While anything is in motion the whole
-    /// room is written as it last stood still.
+    /// The document for `scene`, every thing captured afresh. A thing in motion is written as it last
+    /// stood still, and with it what its leaving shifted: what it carries, and the place it stood in
+    /// with everything there (the nearest thing it stood on, a tray or a character's hand, else the
+    /// piece of the room under the scene's root: the sofa, the floor, the bar). The rest of the room is
+    /// written as it is now.
     rt::Json Capture(const std::string& scene, const RoomKeys& keys);
     /// Brings what every thing says up to date, capturing again only the things that no longer match
     /// what they said (a leave or a save after one drop builds one state, not the room's). True when
@@ -80,13 +83,21 @@ class RoomArrangement {
         std::string path;
         std::string kind;  // with "#2" for the second of a kind on one object
         rt::Json last;     // the state of the last capture while it stood still
+        rt::Handle<rt::Node> stoodIn;  // the node's parent then: where a motion took it from
         bool captured = false;
         Said said = Said::Nothing;
     };
     /// Brings `e` up to date (with `check`, a thing that still matches its last state is not captured
-    /// again); true when what it puts in the document changed.
-    static bool Update(Entry& e, const CaptureContext& ctx, bool frozen, bool check);
+    /// again); true when what it puts in the document changed. `everything`: all things are kept as
+    /// they last stood (see FindShifted).
+    bool Update(Entry& e, const CaptureContext& ctx, bool everything, bool check) const;
+    /// Fills shifted_ with the nodes whose subtrees are kept as they last stood still while things are
+    /// in motion; true when that is the whole room (a thing in motion stood where no place is told).
+    bool FindShifted();
+    bool Shifted(const rt::Node* node) const;
+
     std::vector<Entry> entries_;
+    std::vector<const rt::Node*> shifted_;  // kept between captures, so they allocate no list
     uint64_t drawnAtLoad_ = 0;  // the newest picture's creation number when the room was loaded
 };
 

@@ -1,7 +1,7 @@
 // A room's arrangement, captured from one visit to the playroom and put back into a fresh copy of it:
 // things on points, in an open area and on the floor, a tray carried with a cup on it, a fridge that
-// hides its shelf while shut, a cupboard left open; things in the finger or on their way; saves that
-// are refused whole; a room that changed since it was saved.
+// hides its shelf while shut, a cupboard left open; things in the finger or on their way, and a landing
+// while another thing is carried; saves that are refused whole; a room that changed since it was saved.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "game/saves/room_arrangement.hpp"
 #include "game/saves/room_keys.hpp"
 #include "game/saves/saves_registration.hpp"
+#include "runtime/anim/animator.hpp"
 #include "runtime/core/statics.hpp"
 #include "runtime/render/drawable.hpp"
 #include "runtime/scene/node.hpp"
@@ -188,6 +189,136 @@ TEST_F(ArrangementTest, APutBackRoomSaysWhatItsCaptureSaysAndASaveFindsOnlyWhatM
     EXPECT_NE(afterDrop, doc);
     EXPECT_FALSE(b.arrangement.Refresh(b.keys)) << "the drop is said once";
 }
+
+// ---- A landing while another thing is carried.
+
+// The child lets one thing go above the floor and, while it falls, puts a finger on another, which is
+// lifted the moment the first has landed and is then carried. A capture then keeps the landing, and
+// writes the carried thing and what its lift shifted (the place it stood in, with everything there,
+// and what it carries) as they last stood still: every other thing as in the room where nothing was
+// lifted after the landing.
+struct CarriedCase {
+    const char* name;
+    std::function<void(Playroom&, Visit&)> build;  // more of the room, made with it
+    std::function<void(Visit&)> arrange;           // how the room stands first
+    std::function<Interactable*(Visit&)> letGo;  // let go high above the floor: it falls
+    std::function<Interactable*(Visit&)> lifted;
+    rt::Vec3 grip;                     // where on the lifted thing the finger takes it, from its position
+    std::vector<std::string> shifted;  // the things (and what is under them) kept as they last stood
+};
+void PrintTo(const CarriedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LandingWhileCarried : public ArrangementTest, public ::testing::WithParamInterface<CarriedCase> {
+  protected:
+    static constexpr rt::Vec3 kAboveTheFloor{-1.5f, 3, 0};
+    static void LetGo(Playroom& r, Interactable* item) {
+        r.Seconds(0.1);
+        r.Press(item->GetNode().Position());
+        r.MoveTo(kAboveTheFloor, 4);
+        r.Release();
+        r.Seconds(0.1);  // past the release's wait: the fall has begun
+        ASSERT_TRUE(rt::Tween::IsSettling(item->GetNode()));
+    }
+    /// Each state of a capture by its thing's name and kind.
+    static std::map<std::string, rt::Json> States(const rt::Json& doc) {
+        std::map<std::string, rt::Json> out;
+        for (const rt::Json& t : doc["things"]) out[t["path"].get<std::string>() + " " + t["kind"].get<std::string>()] = t;
+        return out;
+    }
+};
+
+TEST_P(LandingWhileCarried, KeepsTheLandingAndWhatTheLiftShiftedAsItLastStood) {
+    const CarriedCase& c = GetParam();
+    rt::Json landed;
+    {
+        Visit a(c.build);
+        c.arrange(a);
+        LetGo(a.R(), c.letGo(a));
+        a.R().Settle();
+        landed = a.Capture();
+    }
+    NextVisit();
+    Visit b(c.build);
+    Playroom& r = b.R();
+    c.arrange(b);
+    const rt::Json before = b.Capture();  // the room at rest, as it is saved before the drop
+    Interactable* first = c.letGo(b);
+    Interactable* second = c.lifted(b);
+    LetGo(r, first);
+    r.Press(second->GetNode().Position() + c.grip);  // waits for the falling one to land
+    r.Seconds(0.6);
+    r.MoveTo({3, 3, 0}, 4);
+    ASSERT_FALSE(rt::Tween::IsSettling(first->GetNode()));
+    ASSERT_EQ(ItemMover::selectedItem->Get(), &second->GetNode());
+
+    const auto was = States(before), after = States(landed), now = States(b.Capture());
+    ASSERT_EQ(now.size(), after.size());
+    int kept = 0;
+    for (const auto& [name, state] : now) {
+        const bool shifted = std::any_of(c.shifted.begin(), c.shifted.end(), [&](const std::string& s) {
+            return name.rfind(s + " ", 0) == 0 || name.rfind(s + "/", 0) == 0;
+        });
+        kept += shifted;
+        EXPECT_EQ(state, (shifted ? was : after).at(name)) << name << (shifted ? " as it last stood" : " as it is");
+    }
+    EXPECT_GT(kept, 1) << "the lifted thing and what it shifted";
+    const std::string landing = std::string(*b.keys.KeyOf(&first->GetNode())) + " Interactable";
+    EXPECT_NE(now.at(landing), was.at(landing)) << "the landing is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, LandingWhileCarried,
+    ::testing::Values(
+        // The fridge's door and its shelf's other things.
+        CarriedCase{"MilkOutOfTheFridge", {},
+                    [](Visit& v) {
+                        Tap(v.R(), Fridge::kClosedDoor);
+                        v.R().Seconds(0.3);
+                    },
+                    [](Visit& v) { return v.R().ball; }, [](Visit& v) { return v.fridge.milk; }, {},
+                    {"Room/Fridge"}},
+        // The tray, whose animator shows whether its top holds something: the cup's leaving sets it back.
+        CarriedCase{"CupOffATrayThatShowsItHoldsIt",
+                    [](Playroom&, Visit& v) {
+                        auto* animator = v.tray->GetNode().AddComponent<rt::Animator>();
+                        animator->clips = {Playroom::Animation("Empty"), Playroom::Animation("Full")};
+                        v.trayArea->UseAnimattorOfParent = true;
+                        v.trayArea->MyParent = animator;
+                        v.trayArea->clipToPlay = animator->clips[1];
+                    },
+                    [](Visit& v) {
+                        DragItem(v.R(), v.R().cup, {6, -2.85f, 0});
+                        Tap(v.R(), Fridge::kClosedDoor);
+                        v.R().Seconds(0.3);
+                        ASSERT_EQ(v.tray->GetNode().GetComponent<rt::Animator>()->CurrentState(), "Full");
+                    },
+                    [](Visit& v) { return v.fridge.milk; }, [](Visit& v) { return v.R().cup; }, {},
+                    {"Room/Cup", "Room/Tray"}},
+        // The cup the tray carries is drawn in the finger's layer; the ball stays on the table.
+        CarriedCase{"TrayWithItsCupOffTheTable", {},
+                    [](Visit& v) {
+                        DragItem(v.R(), v.R().cup, {6, -2.85f, 0});
+                        v.R().Seconds(0.1);
+                        v.R().Drag({6.5f, -3.1f, 0}, {-3.5f, -1.0f, 0});
+                        DragItem(v.R(), v.R().ball, {-5, -1.0f, 0});
+                        Tap(v.R(), Fridge::kClosedDoor);
+                        v.R().Seconds(0.3);
+                    },
+                    [](Visit& v) { return v.fridge.milk; }, [](Visit& v) { return v.tray; }, {0.45f, 0, 0},
+                    {"Room/Tray", "Room/Cup", "Room/Table", "Room/Ball"}},
+        // The cup left in the plate would move up to the ball's place among the plate's things.
+        CarriedCase{"BallOutOfThePlateBesideTheCup", {},
+                    [](Visit& v) {
+                        DragItem(v.R(), v.R().ball, {1.6f, -1.0f, 0});
+                        DragItem(v.R(), v.R().cup, {2.5f, -1.0f, 0});
+                        Tap(v.R(), Fridge::kClosedDoor);
+                        v.R().Seconds(0.3);
+                    },
+                    [](Visit& v) { return v.fridge.milk; }, [](Visit& v) { return v.R().ball; }, {},
+                    {"Room/Ball", "Room/Cup", "Room/Plate"}}),
+    [](const ::testing::TestParamInfo<CarriedCase>& i) { return std::string(i.param.name); });
 
 // ---- Saves that cannot be used change nothing.
 
