@@ -983,71 +983,100 @@ TEST(SavedRoomKilled, AHundredKillsAtRandomMomentsLoseAtMostTheDropUnderWay) {
 // ---- Sent to the background.
 
 // The child lets the boat go over the bathroom floor and the phone's home button is pressed while it
-// is still on its way down; the finger would go on to lift the duck out of the bath, which an app that
-// is away never feels (a replay refuses a finger after a background line without a foreground). The
-// phone ends the app while it is away (kill -9): started again, the boat lies on the floor. The same
-// finger with the app staying lifts the duck while the boat falls, and while a thing is in the finger
-// every save keeps the room as it last stood still (the boat in the bath): killed then, the boat is
-// lost. What keeps it is the save the app makes as it goes away.
+// is still on its way down. The phone ends the app while it is away (kill -9): started again, the boat
+// lies on the floor. What kept it is the save the app makes as it goes away: brought back instead of
+// ended, the same run shows the boat's landing sound played while the app was away (after every sound
+// was paused, before they resumed), so no frame had landed it before, and that save the only one the
+// run wrote. The same finger may also go on to the duck as the boat falls: the duck is lifted the
+// moment the boat has landed and is still held when the app goes away, and killed then the boat lies
+// on the floor and the duck in the bath where it last stood, whatever the duck's carrying shifted.
 TEST(SavedRoomBackground, ARoomTheAppLeftForTheBackgroundIsKeptWhenThePhoneEndsIt) {
     using Clock = std::chrono::steady_clock;
     Finger f{Screen{}};
     f.Drag(-1.0f, -0.3f, -1.0f, -3.0f).Wait(0.2);  // the boat out of the bath, let go above the floor
-    const double awayAt = f.Time();
+    const double fallingAt = f.Time();             // still falling: a fall takes half a second
     const std::string letGo = f.Text();
-    f.Wait(0.05).Down(-3.8f, 0.0f);  // the duck lifted, and held
-    char away[64];
-    std::snprintf(away, sizeof away, "%.4f background\n", awayAt);
+    f.Wait(0.05).Down(-3.8f, 0.0f).Wait(0.8);  // the duck, lifted as the boat lands
+    f.Slide(-3.8f, 0.0f, -3.0f, 1.5f, 4);      // and carried up
+    const double holdingAt = f.Time();
+    auto away = [](double t, const char* what = "background") {
+        char line[64];
+        std::snprintf(line, sizeof line, "%.4f %s\n", t, what);
+        return std::string(line);
+    };
 
-    auto boatOnTheFloor = [](const Player& p) {
+    // The parent the player's save gives a thing; empty without a readable save naming it.
+    auto savedParent = [](const Player& p, const std::string& thing) {
         std::string why;
         const auto places = PlacesIn(playhouse_test::ReadFile(p.Save("Bathroom")), "Bathroom", why);
-        const auto it = places.find("Room/Bath/Water/Boat");
-        return why.empty() && it != places.end() && it->second.rfind("[\"Room/Floor\",", 0) == 0;
+        const auto it = places.find(thing);
+        const Json place = why.empty() && it != places.end() ? Json::parse(it->second) : Json();
+        return place.is_array() && place[0].is_string() ? place[0].get<std::string>() : std::string();
     };
-    // Runs the script on the player's files until `until` says stop or a minute has gone, then
-    // kills play; says whether play was still running then.
-    auto runAndKill = [](const Player& p, const std::string& script, int frames, const auto& until) {
+    auto boatOnTheFloor = [&](const Player& p) { return savedParent(p, "Room/Bath/Water/Boat") == "Room/Floor"; };
+    // Runs the script on the player's files until the boat is kept and as long again (a second at
+    // least), or a minute, then kills play; says whether play was still running then. A run that did
+    // not stay away would have played its last frame a second after the script's end.
+    auto runAndKill = [&](const Player& p, const std::string& script, double end) {
         const fs::path input = p.Dir() / "away.txt";
         std::ofstream(input) << script;
-        const pid_t pid = SpawnPlay({"--scene", "Bathroom", "--frames", std::to_string(frames), "--input",
+        const pid_t pid = SpawnPlay({"--scene", "Bathroom", "--frames", std::to_string(FramesFor(end, 1.0)), "--input",
                                      input.string(), "--prefs", p.Prefs(), "--fresh"});
         const Clock::time_point t0 = Clock::now();
-        while (!until(Clock::now() - t0) && Clock::now() - t0 < std::chrono::seconds(60))
+        Clock::time_point keptAt{};
+        while (Clock::now() - t0 < std::chrono::seconds(60)) {
+            if (keptAt == Clock::time_point{} && boatOnTheFloor(p)) keptAt = Clock::now();
+            if (keptAt != Clock::time_point{} &&
+                Clock::now() - keptAt >= std::max<Clock::duration>(keptAt - t0, std::chrono::seconds(1)))
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         const bool running = waitpid(pid, nullptr, WNOHANG) == 0;
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         return running;
     };
 
-    // Sent away: killed once the boat is kept and as long again after, play still away (were it not,
-    // it would have played its last frame a second after the boat was let go).
-    Player sent;
-    Clock::duration keptAfter{};
-    Clock::time_point keptAt{};
-    const bool wasAway = runAndKill(sent, letGo + away, FramesFor(awayAt, 1.0), [&](Clock::duration since) {
-        if (keptAt == Clock::time_point{}) {
-            if (!boatOnTheFloor(sent)) return false;
-            keptAfter = since;
-            keptAt = Clock::now();
-        }
-        return Clock::now() - keptAt >= std::max<Clock::duration>(keptAfter, std::chrono::seconds(1));
-    });
-    ASSERT_TRUE(boatOnTheFloor(sent)) << "the boat was not kept as the app went away";
-    EXPECT_TRUE(wasAway) << "play did not stay in the background";
+    Player falling;
+    EXPECT_TRUE(runAndKill(falling, letGo + away(fallingAt), fallingAt)) << "play did not stay in the background";
+    EXPECT_TRUE(boatOnTheFloor(falling)) << "the boat was not kept as the app went away";
 
-    // Never sent away: killed when it has had twice the time the other took to keep the boat.
-    Player stayed;
-    runAndKill(stayed, f.Text(), 100000, [&](Clock::duration since) { return since >= 2 * keptAfter; });
-    EXPECT_FALSE(boatOnTheFloor(stayed)) << "the boat was kept without the app going away";
+    Player holding;
+    EXPECT_TRUE(runAndKill(holding, f.Text() + away(holdingAt), holdingAt)) << "play did not stay in the background";
+    EXPECT_TRUE(boatOnTheFloor(holding)) << "the boat's landing was lost to the duck held";
+    EXPECT_EQ(savedParent(holding, "Room/Bath/Water/Duck"), "Room/Bath/Water") << "the duck as it last stood";
 
-    const RoomRun kept = sent.Play("Bathroom", "", FramesFor(kStart, 0.5), false);
-    EXPECT_EQ(kept.dump["Saves"]["found"], "saved");
-    EXPECT_EQ(Complaints(kept), Strings{});
-    EXPECT_EQ(kept.Parent("Boat"), "Room/Floor");
-    const RoomRun lost = stayed.Play("Bathroom", "", FramesFor(kStart, 0.5), false);
-    EXPECT_EQ(lost.Parent("Boat"), "Room/Bath/Water");
+    // The same finger with the app brought back: the duck is in it, so it was held as the app went away.
+    Player holdingBack;
+    const RoomRun held = holdingBack.Play("Bathroom", f.Text() + away(holdingAt) + away(holdingAt + 0.3, "foreground"),
+                                          FramesFor(holdingAt + 0.3, 0.2), true);
+    EXPECT_EQ(held.Parent("Duck"), "(none)");
+    EXPECT_EQ(held.Parent("Boat"), "Room/Floor");
+
+    // Brought back: the one save of the run, and the boat landing only once the app was away.
+    Player back;
+    const RoomRun returned = back.Play("Bathroom", letGo + away(fallingAt) + away(fallingAt + 0.5, "foreground"),
+                                       FramesFor(fallingAt + 0.5, 0.3), true);
+    EXPECT_EQ(returned.dump["Saves"]["written"], 1);
+    EXPECT_EQ(returned.Parent("Boat"), "Room/Floor");
+    Strings whileAway;
+    bool isAway = false;
+    for (const Json& e : returned.dump["Audio"]["events"]) {
+        const std::string& event = e.get_ref<const std::string&>();
+        if (event == "pause all" || event == "resume all")
+            isAway = event == "pause all";
+        else if (isAway)
+            whileAway.push_back(event);
+    }
+    EXPECT_EQ(whileAway, Strings{"play place_chime.wav 0.5"}) << "the boat lands as the app goes away";
+
+    for (const Player* p : {&falling, &holding}) {
+        const RoomRun kept = p->Play("Bathroom", "", FramesFor(kStart, 0.5), false);
+        EXPECT_EQ(kept.dump["Saves"]["found"], "saved");
+        EXPECT_EQ(Complaints(kept), Strings{});
+        EXPECT_EQ(kept.Parent("Boat"), "Room/Floor");
+        EXPECT_EQ(kept.Parent("Duck"), "Room/Bath/Water");
+    }
 }
 
 }  // namespace
