@@ -1,5 +1,8 @@
 #include "game/saves/room_keys.hpp"
 
+#include <functional>
+#include <unordered_map>
+
 #include "runtime/scene/node.hpp"
 #include "runtime/scene/world.hpp"
 
@@ -58,11 +61,20 @@ void RoomKeys::Build(const rt::World& world) {
     };
     addLevel(addLevel, nullptr, Span{0, 0});
     const std::string_view text(text_);
-    byKey_.reserve(entries_.size());
+    size_t places = 16;
+    while (places < 2 * entries_.size()) places *= 2;
+    byKey_.assign(places, 0);
     for (size_t i = 0; i < entries_.size(); ++i) {
         entries_[i].key = text.substr(where[i].at, where[i].size);
-        byKey_.emplace(entries_[i].key, i);
+        // A name made twice (a node called "Cup#2" beside two cups) finds the first.
+        size_t p = Place(entries_[i].key);
+        while (byKey_[p] != 0 && entries_[byKey_[p] - 1].key != entries_[i].key) p = (p + 1) & (places - 1);
+        if (byKey_[p] == 0) byKey_[p] = static_cast<uint32_t>(i + 1);
     }
+}
+
+size_t RoomKeys::Place(std::string_view key) const {
+    return std::hash<std::string_view>{}(key) & (byKey_.size() - 1);
 }
 
 std::optional<std::string_view> RoomKeys::KeyOf(const rt::Node* node) const {
@@ -75,8 +87,10 @@ std::optional<std::string_view> RoomKeys::KeyOf(const rt::Node* node) const {
 }
 
 rt::Node* RoomKeys::NodeOf(std::string_view key) const {
-    auto it = byKey_.find(key);
-    return it == byKey_.end() ? nullptr : entries_[it->second].node.Get();
+    if (byKey_.empty()) return nullptr;
+    for (size_t p = Place(key); byKey_[p] != 0; p = (p + 1) & (byKey_.size() - 1))
+        if (const Entry& e = entries_[byKey_[p] - 1]; e.key == key) return e.node.Get();
+    return nullptr;
 }
 
 }  // namespace game

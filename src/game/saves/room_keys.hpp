@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "runtime/scene/object.hpp"
@@ -42,12 +41,17 @@ class RoomKeys {
     const std::vector<Entry>& Entries() const { return entries_; }
 
   private:
+    /// Where a name's search in byKey_ starts.
+    size_t Place(std::string_view key) const;
+
     std::string text_;  // every name, one after the other
     std::vector<Entry> entries_;
     // By the node's slot: the entry's number + 1, or 0. The entry's own id is compared too, so a
     // node made in a reused slot has no name.
     std::vector<uint32_t> bySlot_;
-    std::unordered_map<std::string_view, size_t> byKey_;
+    // By the name: a table of entry numbers + 1 (0 for none), found from the name's hash onwards, with
+    // at least twice the room's names of places, so a room's names are tabled and let go at once.
+    std::vector<uint32_t> byKey_;
 };
 
 }  // namespace game

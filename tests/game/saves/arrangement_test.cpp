@@ -453,6 +453,8 @@ TEST(RoomKeys, NamesThingsByWhereTheSceneHasThemAndTellsNamesakesApart) {
     EXPECT_EQ(*keys.KeyOf(spoons[11]), "Shelf/Cup#2/Drawer/Spoon#11");
     EXPECT_EQ(*keys.KeyOf(spoons[29]), "Shelf/Cup#2/Drawer/Spoon#29");
     EXPECT_EQ(keys.NodeOf("Shelf/Cup#2/Drawer/Spoon#29"), spoons[29]);
+    EXPECT_EQ(keys.NodeOf("Shelf/Cup#2/Drawer/Spoon#31"), nullptr);
+    EXPECT_EQ(keys.NodeOf("Shelf/Bowl"), nullptr);
     // Carried elsewhere, a thing keeps its name; one made later has none.
     second->SetParent(nullptr);
     EXPECT_EQ(keys.NodeOf("Shelf/Cup#2"), second);
