@@ -127,6 +127,7 @@ bool RoomArrangement::FindShifted() {
 }
 
 bool RoomArrangement::Shifted(const rt::Node* node) const {
+    if (shifted_.empty()) return false;  // nothing on its way: no walk up from every thing
     for (const rt::Node* n = node; n; n = n->Parent())
         if (std::find(shifted_.begin(), shifted_.end(), n) != shifted_.end()) return true;
     return false;
