@@ -6,10 +6,10 @@
 namespace rt {
 namespace {
 
-// A band of its own must save at least this many pixels of fill. Measured on Mesa's CPU rasteriser,
-// a rectangle's set-up and binning cost about as much as a few hundred blended pixels: a 96 px sprite
-// with rounded corners is cheapest as its one bounding box, while a large picture with wide clear
-// parts (a tree over its thin trunk) gains from a band or two.
+// A band of its own must save at least this many pixels of fill. On Mesa's CPU rasteriser a 96 px
+// sprite with rounded corners drew slower as three bands (leaving out some 140 more pixels) than as
+// its one bounding box, so a band must save more than that; a large picture with wide clear parts (a
+// tree over its thin trunk) still gains from a band or two.
 constexpr int kBandCost = 512;
 
 struct Run {

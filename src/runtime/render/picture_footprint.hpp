@@ -1,16 +1,17 @@
 #pragma once
 // PictureFootprint: a few rectangles that between them hold every pixel of a picture that is not fully
 // transparent, found once when the picture is turned into pixels. The batching renderers draw a
-// sprite that lands one to one on the screen as these rectangles rather than its whole one: at 96 px
-// the rounded corners and clear margins of a picture are a tenth of its pixels, and on a GPU short of
-// fill rate (a phone, or Mesa's CPU rasteriser) blending those transparent texels is most of a crowded
-// frame. Only pixels with no alpha are left out, and they blend to nothing: the picture drawn is the
-// same.
+// sprite that lands one to one on the screen as these rectangles rather than its whole one. On a GPU
+// short of fill rate (a phone, or Mesa's CPU rasteriser) blending texels is most of a crowded frame,
+// and a picture's clear margin is texels blended for nothing (a twelfth of a 96 px prop with a 2 px
+// margin all round). Only pixels with no alpha are left out, and they blend to nothing: the picture
+// drawn is the same.
 //
 // Rectangles, not a tighter polygon: rasterisers fill an upright rectangle of two triangles on a fast
-// path of its own, and a fan of slanted triangles over the same pixels costs more than the corners it
-// leaves out. The rectangles are bands of whole rows, top to bottom, each as wide as the widest row in
-// it; they never overlap, so no pixel is blended twice.
+// path of its own, and on Mesa's an octagon around the rounded corners, as a fan of six triangles,
+// drew a crowded frame a sixth slower than the bounding boxes. The rectangles are bands of whole rows,
+// top to bottom, each as wide as the widest row in it; they never overlap, so no pixel is blended
+// twice.
 #include <array>
 #include <cstdint>
 
