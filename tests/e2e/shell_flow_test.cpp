@@ -6,6 +6,7 @@
 // Screen positions are fractions from the top-left; at any screen size the shell's canvas maps them to
 // the same buttons.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -214,13 +215,19 @@ TEST_F(ShellE2e, TheRoomOpensWithItsEntrySplashAndOneMusicObject) {
     EXPECT_EQ(music, 1);
 }
 
-/// Keeps every core of the machine busy while it lives: a thread per core, each spinning until the
-/// end. A run made meanwhile gets its share of the processors as on a machine building in parallel,
-/// its loader thread and raster workers behind the spinners as much as its main thread.
+/// Keeps every core this test may run on busy while it lives: a thread per core, each spinning until
+/// the end. A run made meanwhile gets its share of the processors as on a machine building in
+/// parallel, its loader thread and raster workers behind the spinners as much as its main thread. The
+/// cores are counted from the process's own set (a test pinned to two cores of a big machine spins
+/// two threads, as on a two-core machine, not one per core of the machine).
 class BusyCores {
   public:
     BusyCores() {
-        const unsigned n = std::max(2u, std::thread::hardware_concurrency());
+        cpu_set_t cpus;
+        CPU_ZERO(&cpus);
+        const int mine = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : 0;
+        const unsigned n =
+            std::max(2u, mine > 0 ? static_cast<unsigned>(mine) : std::thread::hardware_concurrency());
         for (unsigned i = 0; i < n; ++i)
             spinners_.emplace_back([this] {
                 while (!stop_.load(std::memory_order_relaxed)) {
