@@ -39,38 +39,12 @@ struct Visit {
                   reward->AddComponent<rt::ParticleEmitter>()->playOnAwake = false;
                   (i == 0 ? c->stage1Reward : c->stage2Reward) = reward;
               }
-              c->bgimg = MakeNode(r, "Dim", nullptr, {}, false);
-              rt::Node* painting = MakeNode(r, "Painting", nullptr, {}, false);
-              c->minigames1 = painting;
-              c->paint = MakePicture(r, "Paint", painting, {0, 1, 0}, 0);
-              c->indi1 = MakeNode(r, "HandPaint", painting, {}, false);
-              c->indi2 = MakeNode(r, "PaintRing", painting, {}, false);
-              rt::Node* area = MakeTarget(r, "PaintArea", painting, {0, 1, 0}, {2, 2});
-              c->brush = MakeTool(r, "Brush", painting, {4, -2, 0}, {1.2f, 0.6f}, true);
-              c->brush->ispaint = true;
-              c->brush->mini = ctrlNode;
-              c->brush->col = area->GetComponent<rt::Collider>();
-              rt::Node* picture = MakeNode(r, "Picture", nullptr, {}, false);
-              c->minigames2 = picture;
-              c->crack = MakePicture(r, "Crack", picture, {0, 1, 0}, 1);
-              c->filled = MakePicture(r, "Glued", picture, {0, 1, 0}, 0);
-              c->indi3 = MakeNode(r, "HandGlue", picture, {}, false);
-              c->indi4 = MakeNode(r, "CrackRing", picture, {}, false);
-              rt::Node* crack = MakeTarget(r, "CrackArea", picture, {0, 1, 0}, {2, 2});
-              c->glue = MakeTool(r, "Glue", picture, {-9, 0, 0}, {0.8f, 1.4f}, true);
-              c->glue->isglue2 = true;
-              c->glue->mini = ctrlNode;
-              c->glue->col = crack->GetComponent<rt::Collider>();
+              MakeFramesCloseUps(r, c);
           }) {
         keys.Build(room.world);
         arrangement.Build(keys);
     }
-    void Rub(ForDrag* tool, int times) {
-        for (int i = 0; i < times; ++i) {
-            Touch(room, tool->GetNode(), {0, 1, 0});
-            Leave(room, tool->GetNode());
-        }
-    }
+    void Rub(ForDrag* tool, int times) { RubOnTarget(room, tool, times); }
     rt::Json Capture() { return arrangement.Capture(kRoom, keys); }
     RoomArrangement::Result Apply(const rt::Json& doc) { return arrangement.Apply(doc, kRoom, keys); }
 

@@ -2,6 +2,8 @@
 // after its entrance, and a finished stage starts again only while its button shows.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "game/core/game_manager.hpp"
 #include "game/minigames/minigames3.hpp"
 #include "stage_kit.hpp"
@@ -9,9 +11,8 @@
 namespace game::test {
 namespace {
 
-/// Painting (stage 1): the faded painting's colour layer and its target at (0, 1), the brush at
-/// (4, -2). Picture (stage 2): the crack and the mended crack at (0, 1), the glue off to the left at
-/// (-9, 0). The scene's painting and picture each hold the button that opens their stage.
+/// The frames with the kit's two close-ups (MakeFramesCloseUps); the scene's painting and picture each
+/// hold the button that opens their stage.
 class FramesTest : public PlayroomTest {
   protected:
     FramesTest()
@@ -25,36 +26,10 @@ class FramesTest : public PlayroomTest {
               c->picture = MakeNode(r, "Cracked", c->SeperateMask.Get());
               c->stage1Button = MakeNode(r, "Button", c->paintinglowcolor.Get());
               c->stage2Button = MakeNode(r, "Button", c->picture.Get());
-              c->bgimg = MakeNode(r, "Dim", nullptr, {}, false);
-              painting = MakeNode(r, "Painting", nullptr, {}, false);
-              c->minigames1 = painting;
-              c->paint = MakePicture(r, "Paint", painting, {0, 1, 0}, 0);
-              c->indi1 = MakeNode(r, "HandPaint", painting, {}, false);
-              c->indi2 = MakeNode(r, "PaintRing", painting, {}, false);
-              rt::Node* area = MakeTarget(r, "PaintArea", painting, {0, 1, 0}, {2, 2});
-              c->brush = MakeTool(r, "Brush", painting, {4, -2, 0}, {1.2f, 0.6f}, true);
-              c->brush->ispaint = true;
-              c->brush->mini = ctrlNode;
-              c->brush->col = area->GetComponent<rt::Collider>();
-              picture = MakeNode(r, "Picture", nullptr, {}, false);
-              c->minigames2 = picture;
-              c->crack = MakePicture(r, "Crack", picture, {0, 1, 0}, 1);
-              c->filled = MakePicture(r, "Glued", picture, {0, 1, 0}, 0);
-              c->indi3 = MakeNode(r, "HandGlue", picture, {}, false);
-              c->indi4 = MakeNode(r, "CrackRing", picture, {}, false);
-              rt::Node* crack = MakeTarget(r, "CrackArea", picture, {0, 1, 0}, {2, 2});
-              c->glue = MakeTool(r, "Glue", picture, {-9, 0, 0}, {0.8f, 1.4f}, true);
-              c->glue->isglue2 = true;
-              c->glue->mini = ctrlNode;
-              c->glue->col = crack->GetComponent<rt::Collider>();
+              std::tie(painting, picture) = MakeFramesCloseUps(r, c);
           }) {}
     bool ForMiniGame() const { return GameManager::Instance().ForMiniGame; }
-    void Rub(ForDrag* tool, int times) {
-        for (int i = 0; i < times; ++i) {
-            Touch(room, tool->GetNode(), {0, 1, 0});
-            Leave(room, tool->GetNode());
-        }
-    }
+    void Rub(ForDrag* tool, int times) { RubOnTarget(room, tool, times); }
     minigames3* c = nullptr;
     rt::Node* painting = nullptr;
     rt::Node* picture = nullptr;

@@ -82,4 +82,38 @@ float Alpha(const rt::Node& n) {
     return s ? s->color.a : -1.0f;
 }
 
+void RubOnTarget(Playroom& r, ForDrag* tool, int times) {
+    for (int i = 0; i < times; ++i) {
+        Touch(r, tool->GetNode(), {0, 1, 0});
+        Leave(r, tool->GetNode());
+    }
+}
+
+std::pair<rt::Node*, rt::Node*> MakeFramesCloseUps(Playroom& r, minigames3* c) {
+    rt::Node* ctrlNode = &c->GetNode();
+    c->bgimg = MakeNode(r, "Dim", nullptr, {}, false);
+    rt::Node* painting = MakeNode(r, "Painting", nullptr, {}, false);
+    c->minigames1 = painting;
+    c->paint = MakePicture(r, "Paint", painting, {0, 1, 0}, 0);
+    c->indi1 = MakeNode(r, "HandPaint", painting, {}, false);
+    c->indi2 = MakeNode(r, "PaintRing", painting, {}, false);
+    rt::Node* area = MakeTarget(r, "PaintArea", painting, {0, 1, 0}, {2, 2});
+    c->brush = MakeTool(r, "Brush", painting, {4, -2, 0}, {1.2f, 0.6f}, true);
+    c->brush->ispaint = true;
+    c->brush->mini = ctrlNode;
+    c->brush->col = area->GetComponent<rt::Collider>();
+    rt::Node* picture = MakeNode(r, "Picture", nullptr, {}, false);
+    c->minigames2 = picture;
+    c->crack = MakePicture(r, "Crack", picture, {0, 1, 0}, 1);
+    c->filled = MakePicture(r, "Glued", picture, {0, 1, 0}, 0);
+    c->indi3 = MakeNode(r, "HandGlue", picture, {}, false);
+    c->indi4 = MakeNode(r, "CrackRing", picture, {}, false);
+    rt::Node* crack = MakeTarget(r, "CrackArea", picture, {0, 1, 0}, {2, 2});
+    c->glue = MakeTool(r, "Glue", picture, {-9, 0, 0}, {0.8f, 1.4f}, true);
+    c->glue->isglue2 = true;
+    c->glue->mini = ctrlNode;
+    c->glue->col = crack->GetComponent<rt::Collider>();
+    return {painting, picture};
+}
+
 }  // namespace game::test

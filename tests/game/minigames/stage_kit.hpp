@@ -4,10 +4,12 @@
 // while waking is held, and the clips the tools and controllers play, named so tests can count them:
 // "toggle.wav", "spray.wav", "wiper.wav", "click.wav", "water.wav", "cheer.wav", "hit.wav".
 #include <string>
+#include <utility>
 
 #include "../core/playroom.hpp"
 #include "game/minigames/for_collision.hpp"
 #include "game/minigames/for_drag.hpp"
+#include "game/minigames/minigames3.hpp"
 #include "runtime/physics/box_collider.hpp"
 #include "runtime/render/sprite_renderer.hpp"
 
@@ -35,5 +37,12 @@ void Touch(Playroom& r, rt::Node& what, rt::Vec3 world, int frames = 3);
 void Leave(Playroom& r, rt::Node& what, int frames = 3);
 bool ColliderOn(const rt::Node& n);
 float Alpha(const rt::Node& n);
+/// Brushes or glues `times` times: the tool touches the close-up's target at (0, 1) and leaves it.
+void RubOnTarget(Playroom& r, ForDrag* tool, int times);
+
+/// The workshop frames' dim and two close-ups, hidden until their stage starts. Painting (stage 1): the
+/// faded painting's colour layer and its target at (0, 1), the brush at (4, -2). Picture (stage 2): the
+/// crack and the mended crack at (0, 1), the glue off to the left at (-9, 0). Returns both close-ups.
+std::pair<rt::Node*, rt::Node*> MakeFramesCloseUps(Playroom& r, minigames3* c);
 
 }  // namespace game::test
