@@ -9,7 +9,9 @@
 // however busy. Never sleep, never raise a run's frame count "for a slow machine" and never retry a
 // run: stop it a few frames after what it checks. A step that takes more frames on one machine than
 // on another is a fault to report, not to pad.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace playhouse_test {
 
@@ -67,6 +71,23 @@ inline void ExpectNoProblemsLogged(const std::string& err) {
     std::istringstream lines(err);
     for (std::string line; std::getline(lines, line);)
         EXPECT_TRUE(line.rfind("warning: ", 0) != 0 && line.rfind("error: ", 0) != 0) << line;
+}
+
+/// Starts `play --headless <args>` and does not wait: for runs a test kills at a moment of its own.
+/// Its output is thrown away. Returns its process id.
+inline pid_t SpawnQuietPlay(std::vector<std::string> args) {
+    args.insert(args.begin(), {PLAY_BINARY, "--headless"});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&quiet);
+    return pid;
 }
 
 /// Runs `play --headless <args>` (args are given as the shell should read them, quoted where they

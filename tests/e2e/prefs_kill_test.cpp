@@ -3,10 +3,8 @@
 // runs that toggle music, sound and vibration as fast as a child can tap (the panel saves each change). After
 // every kill the file reads back clean, and every setting holds a value the game gave it or is absent (and so
 // reads as its default).
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,10 +20,9 @@
 #include <thread>
 #include <vector>
 
+#include "play_run.hpp"
 #include "runtime/core/log.hpp"
 #include "runtime/store/key_value_store.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -65,20 +62,9 @@ class PrefsKillTest : public ::testing::Test {
 
     /// Starts play on the menu with `prefs` (and `input` when given); returns its process id.
     pid_t Start(const fs::path& prefs, const std::string& input) {
-        std::vector<std::string> args = {PLAY_BINARY, "--headless", "--size",  "640x360",
-                                         "--frames",  "900",        "--prefs", prefs.string()};
+        std::vector<std::string> args = {"--size", "640x360", "--frames", "900", "--prefs", prefs.string()};
         if (!input.empty()) args.insert(args.end(), {"--input", input});
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-        pid_t pid = -1;
-        EXPECT_EQ(posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&quiet);
-        return pid;
+        return playhouse_test::SpawnQuietPlay(std::move(args));
     }
 
     /// What one killed run left: the file must read clean, with only values the game gives.

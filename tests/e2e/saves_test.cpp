@@ -6,10 +6,8 @@
 // preferences.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,8 +27,6 @@
 #include "asset_mirror.hpp"
 #include "room_run.hpp"
 #include "stage_run.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -744,18 +740,8 @@ TEST(SavedRoomUpdated, PutsBackTheRestLeavesTheNewThingAtItsStartAndWarnsOnce) {
 
 /// Starts play headless at 640 x 360 with these switches, its output thrown away; returns its pid.
 pid_t SpawnPlay(std::vector<std::string> args) {
-    args.insert(args.begin(), {PLAY_BINARY, "--headless", "--size", "640x360"});
-    std::vector<char*> argv;
-    for (std::string& s : args) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&quiet);
-    return pid;
+    args.insert(args.begin(), {"--size", "640x360"});
+    return playhouse_test::SpawnQuietPlay(std::move(args));
 }
 
 // A save read back as the test sees it: every thing's and lying garment's parent and place by its
