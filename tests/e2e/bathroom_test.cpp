@@ -126,9 +126,7 @@ class BathroomUi : public ::testing::TestWithParam<UiCase> {};
 // screen shape and wherever the camera rests.
 TEST_P(BathroomUi, NoTargetLiesUnderTheButtons) {
     const UiCase& c = GetParam();
-    const std::string extra = c.safeArea.empty() ? "" : "--safe-area " + c.safeArea;
-    const RoomRun r =
-        PlayScene("Bathroom", ToRestingSpot(c), FramesFor(kStart + 0.5, 0.5), c.screen, "", extra);
+    const RoomRun r = PlayAtRestingSpot("Bathroom", c, FramesFor(kStart + 0.5, 0.5));
     for (const char* button : {"SettingsButton", "CharacterButton"}) {
         int checked = 0;
         // The tasks' pictures are held to the settings button, which would take a tap meant for them.

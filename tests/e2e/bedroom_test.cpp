@@ -201,9 +201,7 @@ class BedroomUi : public ::testing::TestWithParam<UiCase> {};
 
 TEST_P(BedroomUi, NoTargetLiesUnderTheButtons) {
     const UiCase c = GetParam();
-    const std::string extra = c.safeArea.empty() ? "" : "--safe-area " + c.safeArea;
-    const RoomRun r =
-        PlayScene("Bedroom", ToRestingSpot(c), FramesFor(kStart + 0.5, 0.5), c.screen, "", extra);
+    const RoomRun r = PlayAtRestingSpot("Bedroom", c, FramesFor(kStart + 0.5, 0.5));
     for (const char* button : {"SettingsButton", "CharacterButton"}) {
         int checked = 0;
         EXPECT_EQ(UnderTheButton(r, c.screen, button, checked), std::vector<std::string>{})

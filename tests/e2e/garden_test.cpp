@@ -385,9 +385,7 @@ class GardenUi : public ::testing::TestWithParam<UiCase> {};
 
 TEST_P(GardenUi, NoTargetLiesUnderTheSettingsButton) {
     const UiCase& c = GetParam();
-    const std::string extra = c.safeArea.empty() ? "" : "--safe-area " + c.safeArea;
-    const RoomRun r =
-        PlayScene("Garden", ToRestingSpot(c), FramesFor(kStart + 0.5, 0.5), c.screen, "", extra);
+    const RoomRun r = PlayAtRestingSpot("Garden", c, FramesFor(kStart + 0.5, 0.5));
     int checked = 0;
     for (const std::string& path :
          UnderTheSettingsButton(r, c.screen, checked, {"Tap", "ClosedBox", "OpenBox"}))

@@ -319,9 +319,7 @@ class KitchenUi : public ::testing::TestWithParam<UiCase> {};
 
 TEST_P(KitchenUi, NoTargetLiesUnderTheSettingsButton) {
     const UiCase& c = GetParam();
-    const std::string extra = c.safeArea.empty() ? "" : "--safe-area " + c.safeArea;
-    const RoomRun r =
-        PlayScene("Kitchen", ToRestingSpot(c), FramesFor(kStart + 0.5, 0.5), c.screen, "", extra);
+    const RoomRun r = PlayAtRestingSpot("Kitchen", c, FramesFor(kStart + 0.5, 0.5));
     int checked = 0;
     EXPECT_EQ(UnderTheSettingsButton(r, c.screen, checked, {"WallCabinet/Broken", "DirtyDishes"}), Strings{})
         << "these lie under it";

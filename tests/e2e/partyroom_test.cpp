@@ -262,8 +262,7 @@ class PartyRoomUi : public ::testing::TestWithParam<UiCase> {};
 
 TEST_P(PartyRoomUi, NoTargetLiesUnderTheSettingsButton) {
     const UiCase& c = GetParam();
-    const std::string extra = c.safeArea.empty() ? "" : "--safe-area " + c.safeArea;
-    const RoomRun r = PlayScene("PartyRoom", ToRestingSpot(c), FramesFor(kStart + 0.5, 0.5), c.screen, "", extra);
+    const RoomRun r = PlayAtRestingSpot("PartyRoom", c, FramesFor(kStart + 0.5, 0.5));
     int checked = 0;
     const Strings balloons = {"BalloonRed", "BalloonBlue", "BalloonYellow", "BalloonGreen"};
     EXPECT_EQ(UnderTheSettingsButton(r, c.screen, checked, balloons), Strings{}) << "these lie under it";

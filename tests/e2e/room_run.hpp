@@ -267,6 +267,13 @@ inline std::string ToRestingSpot(const UiCase& c) {
     return f.Text();
 }
 
+/// The room played for `frames` to the case's resting spot at its screen shape (and safe area), for
+/// the checks of what lies under the buttons there.
+inline RoomRun PlayAtRestingSpot(const std::string& scene, const UiCase& c, int frames) {
+    const std::string extra = c.safeArea.empty() ? "" : "--safe-area " + c.safeArea;
+    return PlayScene(scene, ToRestingSpot(c), frames, c.screen, "", extra);
+}
+
 /// The draggables and placing areas of the run, and the objects named in `alsoNamed` (by their boxes in
 /// `bounds`), that meet the UI button `button` on the screen, where the camera rested at the end;
 /// `checked` counts the ones looked at.

@@ -281,9 +281,7 @@ class WorkshopUi : public ::testing::TestWithParam<UiCase> {};
 
 TEST_P(WorkshopUi, NoTargetLiesUnderTheButtons) {
     const UiCase& c = GetParam();
-    const std::string extra = c.safeArea.empty() ? "" : "--safe-area " + c.safeArea;
-    const RoomRun r =
-        PlayScene("Workshop", ToRestingSpot(c), FramesFor(kStart + 0.5, 0.5), c.screen, "", extra);
+    const RoomRun r = PlayAtRestingSpot("Workshop", c, FramesFor(kStart + 0.5, 0.5));
     for (const char* button : {"SettingsButton", "CharacterButton"}) {
         int checked = 0;
         // The tasks' pictures are held to the settings button, which would take a tap meant for them.
