@@ -1,6 +1,7 @@
 #include "monkey.hpp"
 
 #include "game/core/item_mover.hpp"
+#include "runtime/physics/collider.hpp"
 #include "runtime/scene/node.hpp"
 #include "runtime/ui/ui_button.hpp"
 #include "runtime/ui/ui_rect.hpp"
@@ -14,6 +15,38 @@ bool OnAButton(rt::World& world, rt::Vec2 pixel) {
             return true;
     }
     return false;
+}
+
+const PlacingObjectData* AreaHolding(const rt::Node& n) {
+    return n.Parent() ? n.Parent()->GetComponent<PlacingObjectData>() : nullptr;
+}
+
+const PlacingObjectData* AreaWhosePointHolds(const rt::Node& n) {
+    return n.Parent() ? AreaHolding(*n.Parent()) : nullptr;
+}
+
+::testing::AssertionResult RestsWhereADropLeavesIt(const rt::World& world, const Interactable& it) {
+    const rt::Node& n = it.GetNode();
+    const rt::Vec3 p = n.Position();
+    const PlacingObjectData* area = AreaHolding(n);
+    const PlacingObjectData* pointOf = AreaWhosePointHolds(n);
+    if (area || pointOf) {
+        if (!it.ChildOfPAO)
+            return ::testing::AssertionFailure() << n.Path() << " is in an area without ChildOfPAO";
+        if (pointOf && !rt::NearlyEqual(n.LocalPosition(), rt::Vec3{}, 1e-3f))
+            return ::testing::AssertionFailure() << n.Path() << " hangs off its point";
+        if (area && !rt::NearlyEqual(p.y, n.Parent()->Position().y, 1e-3f))
+            return ::testing::AssertionFailure() << n.Path() << " floats above the surface it is on";
+        return ::testing::AssertionSuccess();
+    }
+    // On the floor: let go over a floor line it stays where it was let go, within the 0.1 reach of a
+    // drop; let go above the floor it falls onto a line.
+    for (rt::Node* g : world.FindAllWithTag("Ground")) {
+        const rt::Bounds b = g->GetComponent<rt::Collider>()->Bounds();
+        if (p.y >= b.min.y - 0.1f && p.y <= b.max.y + 0.1f) return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << n.Path() << " rests at " << p.x << ", " << p.y << " under "
+                                         << (n.Parent() ? n.Parent()->Path() : std::string("no parent"));
 }
 
 MonkeyCounts PlayMonkey(Playroom& room, rt::Random& monkey, const MonkeyOdds& odds, const MonkeyAim& aim) {

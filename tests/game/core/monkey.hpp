@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "game/interaction/interactable.hpp"
+#include "game/interaction/placing_object_data.hpp"
 #include "playroom.hpp"
 #include "runtime/core/random.hpp"
 #include "runtime/scene/world.hpp"
@@ -23,6 +25,15 @@ std::vector<T*> All(rt::World& world) {
 /// Whether a screen pixel lies on an active UI button (settings, the bar's, the door's next button):
 /// a press there would leave the room, pause it or move the camera, not play in it.
 bool OnAButton(rt::World& world, rt::Vec2 pixel);
+
+/// The placing area a thing lies in (its parent's), or null.
+const PlacingObjectData* AreaHolding(const rt::Node& n);
+/// The placing area whose point holds a thing (its grandparent's), or null.
+const PlacingObjectData* AreaWhosePointHolds(const rt::Node& n);
+
+/// Where a drop leaves a thing: exactly on a point, on an area's surface (either with ChildOfPAO set),
+/// or on a floor line, within the 0.1 a drop reaches for one. A failure says where it lies instead.
+::testing::AssertionResult RestsWhereADropLeavesIt(const rt::World& world, const Interactable& it);
 
 /// The chances of each event, out of 100 rolls.
 struct MonkeyOdds {

@@ -93,26 +93,7 @@ class KitchenMonkeyTest : public PlayroomTest {
         if (std::fabs(p.x) > 18 || std::fabs(p.y) > 5)
             return ::testing::AssertionFailure()
                    << n.Path() << " is outside the kitchen at " << p.x << ", " << p.y;
-        const auto* area = parent ? parent->GetComponent<PlacingObjectData>() : nullptr;
-        const auto* pointOf =
-            parent && parent->Parent() ? parent->Parent()->GetComponent<PlacingObjectData>() : nullptr;
-        if (area || pointOf) {
-            if (!it.ChildOfPAO)
-                return ::testing::AssertionFailure() << n.Path() << " is in an area without ChildOfPAO";
-            if (pointOf && !rt::NearlyEqual(n.LocalPosition(), rt::Vec3{}, 1e-3f))
-                return ::testing::AssertionFailure() << n.Path() << " hangs off its point";
-            if (area && !rt::NearlyEqual(p.y, parent->Position().y, 1e-3f))
-                return ::testing::AssertionFailure() << n.Path() << " floats above the surface it is on";
-            return ::testing::AssertionSuccess();
-        }
-        // On the floor: let go over a floor line it stays where it was let go, within the 0.1 reach of
-        // a drop; let go above the floor it falls onto a line.
-        for (rt::Node* g : room.world.FindAllWithTag("Ground")) {
-            const rt::Bounds b = g->GetComponent<rt::Collider>()->Bounds();
-            if (p.y >= b.min.y - 0.1f && p.y <= b.max.y + 0.1f) return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure() << n.Path() << " rests at " << p.x << ", " << p.y << " under "
-                                             << (parent ? parent->Path() : std::string("no parent"));
+        return RestsWhereADropLeavesIt(room.world, it);
     }
 
     Playroom room;

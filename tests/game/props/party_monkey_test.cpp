@@ -79,28 +79,14 @@ class PartyMonkeyTest : public PlayroomTest {
         const rt::Vec3 p = n.Position();
         if (std::fabs(p.x) > 18 || std::fabs(p.y) > 5)
             return ::testing::AssertionFailure() << n.Path() << " is outside the room at " << p.x << ", " << p.y;
-        const rt::Node* parent = n.Parent();
-        const auto* area = parent ? parent->GetComponent<PlacingObjectData>() : nullptr;
-        const auto* pointOf = parent && parent->Parent() ? parent->Parent()->GetComponent<PlacingObjectData>() : nullptr;
+        const PlacingObjectData* pointOf = AreaWhosePointHolds(n);
         if (const auto* balloon = dynamic_cast<const AttacherObjects*>(&it)) {
             // A balloon floats: at home, or on a hook of the pole.
             if (pointOf && rt::NearlyEqual(n.LocalPosition(), rt::Vec3{}, 1e-3f)) return ::testing::AssertionSuccess();
             if (rt::NearlyEqual(n.LocalPosition(), balloon->initialPosition, 1e-3f)) return ::testing::AssertionSuccess();
             return ::testing::AssertionFailure() << n.Path() << " floats at " << p.x << ", " << p.y;
         }
-        if (area || pointOf) {
-            if (pointOf && !rt::NearlyEqual(n.LocalPosition(), rt::Vec3{}, 1e-3f))
-                return ::testing::AssertionFailure() << n.Path() << " hangs off its point";
-            if (area && !rt::NearlyEqual(p.y, parent->Position().y, 1e-3f))
-                return ::testing::AssertionFailure() << n.Path() << " floats above the surface it is on";
-            return ::testing::AssertionSuccess();
-        }
-        for (rt::Node* g : room.world.FindAllWithTag("Ground")) {
-            const rt::Bounds b = g->GetComponent<rt::Collider>()->Bounds();
-            if (p.y >= b.min.y - 0.1f && p.y <= b.max.y + 0.1f) return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure() << n.Path() << " rests at " << p.x << ", " << p.y << " under "
-                                             << (parent ? parent->Path() : std::string("no parent"));
+        return RestsWhereADropLeavesIt(room.world, it);
     }
 
     Playroom room;
