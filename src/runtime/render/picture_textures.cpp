@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/core/log.hpp"
+#include "runtime/render/premultiplied_alpha.hpp"
 
 namespace rt {
 namespace {
@@ -35,10 +36,10 @@ int PageSideFor(SDL_Renderer* sdl) {
     return side;
 }
 
-SDL_Texture* MakeTexture(SDL_Renderer* sdl, int w, int h) {
+SDL_Texture* MakeTexture(SDL_Renderer* sdl, int w, int h, bool premultiplied) {
     SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
     if (!t) return nullptr;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t, premultiplied ? PremultipliedBlendMode() : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     return t;
 }
@@ -52,7 +53,8 @@ std::string Rough(float v) {
 
 }  // namespace
 
-PictureTextures::PictureTextures(SDL_Renderer* sdl) : sdl_(sdl), packer_(PageSideFor(sdl), kMaxPages, 1) {
+PictureTextures::PictureTextures(SDL_Renderer* sdl)
+    : sdl_(sdl), premultiplied_(CanBlendPremultiplied(sdl)), packer_(PageSideFor(sdl), kMaxPages, 1) {
     NewGeneration();
 }
 
@@ -228,6 +230,7 @@ PictureTextures::Entry& PictureTextures::Ask(const Picture& picture, int w, int 
     job->width = w;
     job->height = h;
     job->store = store;
+    job->premultiply = premultiplied_;
     e.picture = job->picture;
     e.job = job;
     pending_.push_back(key);
@@ -266,7 +269,7 @@ void PictureTextures::Upload(Entry& entry, const PixelImage& image, const Pictur
         if (static_cast<size_t>(a.page) >= pages_.size())
             pages_.resize(static_cast<size_t>(a.page) + 1, nullptr);
         SDL_Texture*& page = pages_[static_cast<size_t>(a.page)];
-        if (!page) page = sdl_ ? MakeTexture(sdl_, packer_.PageSide(), packer_.PageSide()) : nullptr;
+        if (!page) page = sdl_ ? MakeTexture(sdl_, packer_.PageSide(), packer_.PageSide(), premultiplied_) : nullptr;
         if (!page) {
             packer_.Free(a);
             a = {};
@@ -277,10 +280,11 @@ void PictureTextures::Upload(Entry& entry, const PixelImage& image, const Pictur
         const SDL_Rect rect{a.x, a.y, w, h};
         SDL_UpdateTexture(page, &rect, image.pixels.data(), w * 4);
         // The gutter repeats the edge pixels with no alpha: a neighbour sampled by a scaled copy adds
-        // nothing, and its colour does not darken the edge.
+        // nothing, and its colour does not darken the edge. Premultiplied, no alpha is no colour.
         const int side = w + 2;
         gutter_.resize(static_cast<size_t>(std::max(side, h)));
-        auto clear = [](uint32_t p) { return p & 0x00FFFFFFu; };
+        const uint32_t keep = premultiplied_ ? 0u : 0x00FFFFFFu;
+        auto clear = [keep](uint32_t p) { return p & keep; };
         for (int row : {0, h - 1}) {
             gutter_[0] = clear(image.At(0, row));
             for (int x = 0; x < w; ++x) gutter_[static_cast<size_t>(x) + 1] = clear(image.At(x, row));
@@ -299,7 +303,7 @@ void PictureTextures::Upload(Entry& entry, const PixelImage& image, const Pictur
         entry.state = State::Ready;
         return;
     }
-    SDL_Texture* own = sdl_ ? MakeTexture(sdl_, w, h) : nullptr;
+    SDL_Texture* own = sdl_ ? MakeTexture(sdl_, w, h, premultiplied_) : nullptr;
     if (!own) {
         entry.state = State::Failed;
         Log::Error(std::string("could not make a ") + std::to_string(w) + "x" + std::to_string(h) +

@@ -12,6 +12,8 @@
 // Pages. Pictures up to half a page on a side are packed into a few atlas pages (AtlasPacker), so the
 // batching renderers draw runs of sprites from one page in one call; larger ones get a texture each,
 // and so does every picture on the software renderer, which gains nothing from pages (UsePages).
+// On renderers that can blend them (the GPU ones), the textures hold premultiplied pixels
+// (premultiplied_alpha.hpp): the Renderer tints them to match, and the disk cache keeps plain ones.
 //
 // Where pixels come from. A picture missing at some size becomes a RasterJob: read from the disk cache
 // or rasterised, by the raster workers in the background or on this thread. How long a frame waits:
@@ -79,6 +81,8 @@ class PictureTextures {
     /// textures made from then on.
     void UsePages(bool pages) { usePages_ = pages; }
     bool UsesPages() const { return usePages_; }
+    /// Whether the textures made here hold premultiplied pixels (on renderers that blend them).
+    bool Premultiplied() const { return premultiplied_; }
     /// Whether frames wait for every picture they draw (see the header comment).
     void SetWaitForPictures(bool wait) { waitForPictures_ = wait; }
     bool WaitsForPictures() const { return waitForPictures_; }
@@ -139,6 +143,7 @@ class PictureTextures {
     std::unique_ptr<RasterWorkers> workers_;
     bool waitForPictures_ = true;
     bool usePages_ = true;
+    bool premultiplied_ = false;
     uint64_t frame_ = 0;
     uint64_t waitThroughFrame_ = 0;
     std::chrono::steady_clock::time_point frameStart_{};

@@ -21,6 +21,8 @@ struct RasterJob {
     int height = 0;
     /// Keep the result in the disk cache (off for the passing sizes of a picture being scaled).
     bool store = true;
+    /// Hand the pixels out premultiplied (for textures that blend so); the disk cache keeps plain alpha.
+    bool premultiply = false;
 
     // Outputs, valid once done. `image` is shared with the disk writer, so the Renderer may let go
     // of it while it is still being written.

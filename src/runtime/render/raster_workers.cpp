@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "runtime/render/picture_rasteriser.hpp"
+#include "runtime/render/premultiplied_alpha.hpp"
 
 namespace rt {
 namespace {
@@ -58,8 +59,9 @@ std::shared_ptr<const PixelImage> RasterWorkers::Produce(RasterJob& job, const P
     const PictureDiskCache::Key key{job.picture->ContentHash(), job.width, job.height};
     if (disk) {
         if (std::optional<PixelImage> found = disk->Find(key, job.picture->Path())) {
+            job.footprint = PictureFootprint::Of(*found);
+            if (job.premultiply) PremultiplyAlpha(*found);
             job.image = std::make_shared<const PixelImage>(std::move(*found));
-            job.footprint = PictureFootprint::Of(*job.image);
             job.fromDisk = true;
             return nullptr;
         }
@@ -69,10 +71,19 @@ std::shared_ptr<const PixelImage> RasterWorkers::Produce(RasterJob& job, const P
         job.problem = std::move(r.problem);
         return nullptr;
     }
-    auto image = std::make_shared<const PixelImage>(std::move(r.image));
-    job.image = image;
-    job.footprint = PictureFootprint::Of(*image);
-    return disk && job.store ? image : nullptr;
+    job.footprint = PictureFootprint::Of(r.image);
+    const bool toDisk = disk && job.store;
+    if (!job.premultiply) {
+        auto image = std::make_shared<const PixelImage>(std::move(r.image));
+        job.image = image;
+        return toDisk ? image : nullptr;
+    }
+    // The disk keeps the plain pixels, so a cache entry does not depend on the renderer it was made for.
+    std::shared_ptr<const PixelImage> plain;
+    if (toDisk) plain = std::make_shared<const PixelImage>(r.image);
+    PremultiplyAlpha(r.image);
+    job.image = std::make_shared<const PixelImage>(std::move(r.image));
+    return plain;
 }
 
 void RasterWorkers::Submit(std::shared_ptr<RasterJob> job, bool urgent) {

@@ -10,6 +10,7 @@
 #include "runtime/render/draw_list.hpp"
 #include "runtime/render/drawable.hpp"
 #include "runtime/render/picture_footprint.hpp"
+#include "runtime/render/premultiplied_alpha.hpp"
 #include "runtime/render/sorting_layers.hpp"
 
 namespace rt {
@@ -203,6 +204,7 @@ void Renderer::UseBatch(SDL_Texture* texture, Sampling sampling) {
     Flush();
     batchTexture_ = texture;
     batchSampling_ = sampling;
+    batchPremultiplied_ = IsPremultiplied(texture);
 }
 
 void Renderer::SampleNearest(SDL_Texture* texture) {
@@ -235,6 +237,9 @@ void Renderer::DrawGeometry(const TextureRef& texture, const SDL_Vertex* vertice
     } else {
         vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
     }
+    if (batchPremultiplied_)
+        for (size_t i = static_cast<size_t>(base); i < vertices_.size(); ++i)
+            vertices_[i].color = PremultipliedColor(vertices_[i].color);
     for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
 }
 
@@ -249,6 +254,7 @@ void Renderer::AddQuad(SDL_Texture* texture, Sampling sampling, const Vec2 corne
 // copies it (with the texture's scale mode, as a copy would), where the other diagonal goes through
 // its triangle filler, which samples nearest and can land a texel off.
 void Renderer::PushQuad(const Vec2 corners[4], const SDL_FPoint uv[4], SDL_Color color) {
+    if (batchPremultiplied_) color = PremultipliedColor(color);
     const int base = static_cast<int>(vertices_.size());
     for (int i = 0; i < 4; ++i) vertices_.push_back({{corners[i].x, corners[i].y}, color, uv[i]});
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
@@ -387,8 +393,9 @@ bool Renderer::DrawRectangle(const TextureRef& tex, const Vec2 c[4], float u0, f
     }
     if (preferCopies_) {
         Flush();
-        SDL_SetTextureColorMod(tex.texture, color.r, color.g, color.b);
-        SDL_SetTextureAlphaMod(tex.texture, color.a);
+        const SDL_Color tint = IsPremultiplied(tex.texture) ? PremultipliedColor(color) : color;
+        SDL_SetTextureColorMod(tex.texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(tex.texture, tint.a);
         if (upright && flip == SDL_FLIP_NONE) {
             const SDL_Rect d{static_cast<int>(dest.x), static_cast<int>(dest.y), static_cast<int>(dest.w),
                              static_cast<int>(dest.h)};
@@ -421,8 +428,10 @@ void Renderer::DrawTexture(SDL_Texture* texture, const SDL_Rect* source, const S
     if (!texture || !sdl_) return;
     Flush();
     if (texture == nearest_) SampleNearest(nullptr);  // copies may be scaled
-    SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
-    SDL_SetTextureAlphaMod(texture, Byte(color.a));
+    SDL_Color tint{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    if (IsPremultiplied(texture)) tint = PremultipliedColor(tint);
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
     SDL_RenderCopyExF(sdl_, texture, source, &dest, angleDegrees, nullptr, flip);
     // Batched geometry carries its colour in the vertices; leave the texture neutral for it.
     SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -465,6 +474,7 @@ void Renderer::ReloadTextures() {
     SampleNearest(nullptr);
     textures_.Reload();
     batchTexture_ = nullptr;
+    batchPremultiplied_ = false;
     textureReset.Raise();
 }
 

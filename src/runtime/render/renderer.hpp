@@ -211,6 +211,7 @@ class Renderer : public Service {
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
     Sampling batchSampling_ = Sampling::AsIs;
+    bool batchPremultiplied_ = false;  // the batch's texture holds premultiplied pixels: so must its tints
     SDL_Texture* nearest_ = nullptr;
     RenderStats stats_;
     std::vector<DrawnRectangle>* record_ = nullptr;

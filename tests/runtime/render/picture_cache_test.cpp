@@ -15,6 +15,7 @@
 #include "runtime/core/log.hpp"
 #include "runtime/render/picture_disk_cache.hpp"
 #include "runtime/render/picture_rasteriser.hpp"
+#include "runtime/render/premultiplied_alpha.hpp"
 #include "runtime/render/raster_workers.hpp"
 
 namespace rt::test {
@@ -218,6 +219,34 @@ TEST(RasterWorkers, JobsOnFourThreadsGiveThePixelsOfTheRasteriserAndAreStoredOnc
     again.Finish(job);
     EXPECT_TRUE(job->fromDisk);
     EXPECT_EQ(job->image->pixels, jobs[3]->image->pixels);
+}
+
+// The GPU renderers' textures take premultiplied pixels, but the disk keeps plain ones: an entry must
+// read the same whichever renderer made it, and the footprint is of the plain picture.
+TEST(RasterWorkers, PremultipliedPixelsAreHandedOutWhilePlainOnesAreStored) {
+    CacheFolder folder;
+    auto disk = std::make_shared<const PictureDiskCache>(folder.Path(), 1);
+    auto picture = Picture::FromMemory(
+        "soft.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\"><rect x=\"3\" "
+                    "y=\"3\" width=\"30\" height=\"20\" rx=\"8\" fill=\"#e85d5d\" opacity=\"0.6\"/></svg>");
+    const PixelImage plain = PictureRasteriser::Rasterise(*picture, 40, 30).image;
+    PixelImage premultiplied = plain;
+    PremultiplyAlpha(premultiplied);
+    ASSERT_NE(premultiplied.pixels, plain.pixels) << "the picture needs pixels neither clear nor opaque";
+    RasterWorkers workers(0, disk);  // stores as it goes
+    for (const bool fromDisk : {false, true}) {
+        auto job = Job(picture, 40, 30);
+        job->premultiply = true;
+        workers.Finish(job);
+        ASSERT_TRUE(job->image) << job->problem;
+        EXPECT_EQ(job->fromDisk, fromDisk);
+        EXPECT_EQ(job->image->pixels, premultiplied.pixels) << "from disk: " << fromDisk;
+        EXPECT_EQ(job->footprint.Area(), PictureFootprint::Of(plain).Area());
+    }
+    auto job = Job(picture, 40, 30);
+    workers.Finish(job);
+    EXPECT_TRUE(job->fromDisk);
+    EXPECT_EQ(job->image->pixels, plain.pixels);
 }
 
 TEST(RasterWorkers, ACancelledJobIsSkippedWhenItsTurnComes) {
