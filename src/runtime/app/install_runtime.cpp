@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <thread>
 
 #include "runtime/ads/simple_rate_popup.hpp"
 #include "runtime/ads/simulated_ads_provider.hpp"
@@ -13,6 +12,7 @@
 #include "runtime/audio/mixer_backend.hpp"
 #include "runtime/audio/recording_backend.hpp"
 #include "runtime/core/random.hpp"
+#include "runtime/core/usable_cores.hpp"
 #include "runtime/data/data_registration.hpp"
 #include "runtime/data/scene_dumper.hpp"
 #include "runtime/data/scene_manager.hpp"
@@ -60,8 +60,8 @@ void InstallPictureTextures(Renderer& renderer, const AppOptions& options) {
     const std::string folder = options.pictureCache.empty() ? PictureDiskCache::DefaultFolder() : options.pictureCache;
     if (options.pictureCache != "off" && !folder.empty())
         disk = std::make_shared<PictureDiskCache>(folder, PictureRasteriser::Version());
-    // One core is the frame loop's.
-    const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, 4);
+    // One core is the frame loop's; the rest of those this process may run on rasterise.
+    const int threads = std::clamp(UsableCores() - 1, 1, 4);
     textures.UseWorkers(std::make_unique<RasterWorkers>(threads, disk, kDiskCacheBytes));
     SceneDumper::AddSection("Pictures", [](const World& world) -> Json {
         Renderer* renderer = world.FindService<Renderer>();
