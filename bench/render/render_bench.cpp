@@ -4,8 +4,8 @@
 //    Goal: ratio 1.1 or less at 500, 2,000 and 8,000 sprites.
 //  - BM_GlSpritesOverBare/N: the same on the OpenGL renderer of a window, when there is a display
 //    (bench/run --xvfb gives one); skipped without. Every frame ends by reading one pixel back, so the
-//    GPU's work is inside the timing. Goal: ratio 0.8 or less at 2,000 and 8,000 (batched beats a
-//    copy per sprite).
+//    GPU's work is inside the timing; each side draws sixteen frames in a row. Goal: ratio 0.8 or less
+//    at 2,000 and 8,000 (batched beats a copy per sprite).
 //  Both also draw one frame of ours and of the bare loop at the same moment and count the pixels that
 //  differ (pixels_unlike_bare): the bare loop is the picture to draw, so it must be 0.
 //  - BM_RasteriseAndCache100Svg: loading, rasterising and uploading 100 SVG pictures.
@@ -127,33 +127,40 @@ bench::SpriteScene& Scene(SDL_Renderer* sdl, int count) {
 }
 
 // Our frame against the bare loop; `finish` ends each of them (waiting for the GPU, where there is one).
-// Allocations are C++ heap allocations of our frames (SDL's own mallocs are not counted), read before
-// the counters allocate.
+// Each side draws `run` frames in a row per iteration; the times are per frame. Allocations are C++
+// heap allocations of our frames (SDL's own mallocs are not counted), read before the counters
+// allocate.
 template <class Finish>
-void TimeScene(benchmark::State& state, bench::SpriteScene& scene, Finish&& finish) {
+void TimeScene(benchmark::State& state, bench::SpriteScene& scene, int run, Finish&& finish) {
     const int unlike = scene.PixelsUnlikeBare();
     uint64_t allocations = 0;
     bench::TimeOursOverBare(
         state,
         [&] {
-            const uint64_t before = bench::AllocationCount();
-            scene.OurFrame();
-            allocations += bench::AllocationCount() - before;
-            finish();
+            for (int i = 0; i < run; ++i) {
+                const uint64_t before = bench::AllocationCount();
+                scene.OurFrame();
+                allocations += bench::AllocationCount() - before;
+                finish();
+            }
         },
         [&] {
-            scene.BareFrame();
-            finish();
+            for (int i = 0; i < run; ++i) {
+                scene.BareFrame();
+                finish();
+            }
         });
+    const double frames = static_cast<double>(state.iterations()) * run;
+    state.counters["ours_ms"] = state.counters["ours_ms"] / run;
+    state.counters["bare_ms"] = state.counters["bare_ms"] / run;
     const rt::RenderStats& stats = scene.Renderer().Stats();
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
     state.counters["sdl_calls"] = stats.copyCalls + stats.geometryCalls;
     state.counters["pixels_unlike_bare"] = unlike;
 }
 
 void BM_SpritesOverBare(benchmark::State& state) {
-    TimeScene(state, Scene(Canvas().Sdl(), static_cast<int>(state.range(0))), [] {});
+    TimeScene(state, Scene(Canvas().Sdl(), static_cast<int>(state.range(0))), 1, [] {});
 }
 BENCHMARK(BM_SpritesOverBare)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
@@ -163,7 +170,10 @@ void BM_GlSpritesOverBare(benchmark::State& state) {
         state.SkipWithError("no display with OpenGL (run bench/run --xvfb)");
         return;
     }
-    TimeScene(state, Scene(gl.Sdl(), static_cast<int>(state.range(0))), [&] { gl.Finish(); });
+    // In runs of frames: Mesa's rasteriser draws a frame that follows one of the other loop's up to a
+    // sixth slower than one that follows its own (the bare loop at 8,000 sprites took 43-49 ms after
+    // ours against 38-40 ms alone), which would flatter the ratio.
+    TimeScene(state, Scene(gl.Sdl(), static_cast<int>(state.range(0))), 16, [&] { gl.Finish(); });
 }
 BENCHMARK(BM_GlSpritesOverBare)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
