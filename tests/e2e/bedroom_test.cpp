@@ -1,6 +1,7 @@
 // End-to-end: the bedroom played by the built `play` binary through real input: characters out of the
 // bar onto a chair, into the bed and onto the floor, dressing, a book held in a hand, a character put
-// back into the bar where the others make room, and the bar's button moving the camera.
+// back into the bar where the others make room, the bar's button moving the camera, and drops let go a
+// little off every target.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -193,6 +194,147 @@ TEST(Bedroom, TheWindowsCurtainsOpenOnATapAndCloseOnATapWhereTheyAreGathered) {
     EXPECT_NEAR(r.ScaleX("Room/Window/CurtainLeft/Drape"), 1.0f, 1e-3f) << "drawn across again";
     EXPECT_EQ(r.Plays("curtain_open.wav"), 2);
     EXPECT_EQ(r.Plays("curtain_close.wav"), 1);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The drop sweep: every target of the room takes a drop let go a little to either side of where the
+// thing comes to rest on it, a fingertip below it or a little above it, and none let go clearly below
+// it. One run per offset and screen drops something on every target. A thing that already rests on
+// its target is carried away and brought back; the people come from the bar and the floor, and the
+// flowered dress goes from the coat stand's left hook to the free right one, so a drop that strays
+// towards the left hook still hangs it on the right.
+
+struct BedroomSweepDrop {
+    const char* item;
+    float x, y;          // where the item's foot is at the start
+    float grab;          // how far above its foot the finger takes it
+    float restX, restY;  // where it comes to rest on the target
+    const char* target;  // the target's path: the item ends under it
+};
+
+// The camera at the start: the nightstand, and the chair for Mum from the floor.
+const BedroomSweepDrop kAtStart[] = {
+    {"Toothbrush", -2.7f, -0.92f, 0.7f, -2.7f, -0.92f, "Room/NightStand/Top"},
+    {"Mum", -0.6f, -3.7f, 1.5f, 2.6f, -0.7f, "Room/Chair/Seat"},
+};
+// With the bar open (the camera lowered): Mia into the bed, Leo onto the stool.
+struct FromTheBar {
+    const char* who;
+    int point;
+    float restX, restY;
+    const char* target;
+};
+const FromTheBar kFromTheBar[] = {
+    {"Mia", 2, -6.0f, -1.15f, "Room/Bed/Front"},
+    {"Leo", 3, 5.6f, -1.37f, "Room/Stool/Seat"},
+};
+// At the room's right end, the wall shelf's free middle place and its right one; at its left end, the
+// wardrobe's shelves and the coat stand.
+const BedroomSweepDrop kAtRightEnd[] = {
+    {"Book", 7.75f, -0.13f, 0.7f, 9.2f, -0.13f, "Room/WallShelf/Board"},
+    {"Teddy", 10.65f, -0.13f, 0.7f, 10.65f, -0.13f, "Room/WallShelf/Board"},
+};
+const BedroomSweepDrop kAtLeftEnd[] = {
+    {"DressHearts", -13.92f, -0.84f, 0.5f, -13.92f, -0.84f, "Room/Wardrobe/ShelfLow"},
+    {"ShoesSlippers", -12.68f, 0.56f, 0.4f, -12.68f, 0.56f, "Room/Wardrobe/ShelfTop"},
+    {"DressFlowers", -10.84f, -0.1f, 0.8f, -9.76f, -0.1f, "Room/Hanger/HookRight"},
+};
+
+struct SweepOffset {
+    const char* name;
+    Screen screen;
+    int dx, dy;  // pixels: sideways, and below the resting spot (negative: above it)
+    bool lands;
+};
+void PrintTo(const SweepOffset& o, std::ostream* os) {
+    *os << o.name;
+}
+
+class BedroomSweep : public ::testing::TestWithParam<SweepOffset> {};
+
+TEST_P(BedroomSweep, EveryTargetTakesASloppyDropAndNoneAClearMiss) {
+    const SweepOffset& o = GetParam();
+    const float ppu = static_cast<float>(o.screen.height) / 10.0f;
+    const float dx = static_cast<float>(o.dx) / ppu, dy = static_cast<float>(o.dy) / ppu;
+    Finger f{o.screen};
+    // Lifted, carried a little way down and back over its target, and let go off its resting spot.
+    auto drop = [&](const BedroomSweepDrop& d) {
+        const float fromY = d.y + d.grab, toX = d.restX + dx, toY = d.restY - dy + d.grab;
+        f.Down(d.x, fromY);
+        f.Slide(d.x, fromY, d.x, fromY - 1.5f, 3);
+        f.Slide(d.x, fromY - 1.5f, toX, toY, 4);
+        f.Wait(0.05).Up(toX, toY).Wait(0.8);
+    };
+    for (const BedroomSweepDrop& d : kAtStart) drop(d);
+    OpenBar(f);
+    for (const FromTheBar& b : kFromTheBar) FromBar(f, b.point, b.restX + dx, b.restY - dy);
+    f.TapAt(kButtonX, kButtonY).Wait(1.0).CameraHeight(0);
+    const float end = 16.0f - o.screen.HalfWidth();  // the backdrop is 32 units wide
+    // The swipes go along the very top of the wall, above the window's curtains (a press there would
+    // draw one), and begin clear of the settings button.
+    f.Swipe(0.75f, 0.06f, 0.02f, 0.06f).CameraAt(end).Wait(0.3);
+    for (const BedroomSweepDrop& d : kAtRightEnd) drop(d);
+    for (int i = 0; i < 3; ++i) f.Swipe(0.35f, 0.06f, 0.98f, 0.06f).Wait(0.2);
+    f.CameraAt(-end).Wait(0.3);
+    for (const BedroomSweepDrop& d : kAtLeftEnd) drop(d);
+    const RoomRun r = PlayBedroom(f.Text(), FramesFor(f.Time(), 0.5), o.screen);
+    ASSERT_NEAR(r.CameraX(), -end, 1e-3);
+    ASSERT_NEAR(r.CameraY(), 0.0f, 1e-3) << "the bar is shut again";
+    auto check = [&](const std::string& item, const std::string& parent, const Json& at, const char* target,
+                     float restX, float restY) {
+        if (o.lands) {
+            EXPECT_EQ(parent.rfind(target, 0), 0u) << item << " ended under " << parent;
+            EXPECT_NEAR(at[0].get<float>(), restX, 0.03f) << item << " rests in its place";
+            EXPECT_NEAR(at[1].get<float>(), restY, 0.03f) << item << " rests in its place";
+        } else {
+            EXPECT_NE(parent.rfind(target, 0), 0u) << item << " took a drop clearly below its target";
+        }
+    };
+    auto person = [&](const char* who, const char* target, float restX, float restY) {
+        const Json& c = Character(r, who);
+        check(who, c["parent"].is_string() ? c["parent"].get<std::string>() : "(none)", c["position"],
+              target, restX, restY);
+    };
+    auto things = [&](const auto& list) {
+        for (const BedroomSweepDrop& d : list) {
+            if (std::string(d.item) == "Mum")
+                person("Mum", d.target, d.restX, d.restY);
+            else
+                check(d.item, r.Parent(d.item), r.Object(d.item)["position"], d.target, d.restX, d.restY);
+        }
+    };
+    things(kAtStart);
+    things(kAtRightEnd);
+    things(kAtLeftEnd);
+    for (const FromTheBar& b : kFromTheBar) person(b.who, b.target, b.restX, b.restY);
+    ExpectLocksFree(r);
+}
+
+// A fingertip and a little below is 47 px at 72 px a unit (0.65 units, about 4 mm on a 6-inch phone),
+// 50 px at 76.8; 30 px to a side; 20 px above. 110 px below is clearly under the target: on the floor,
+// or on the shelf below.
+INSTANTIATE_TEST_SUITE_P(
+    Offsets, BedroomSweep,
+    ::testing::Values(SweepOffset{"Wide16x9Left30Below47", {1280, 720}, -30, 47, true},
+                      SweepOffset{"Wide16x9Right30Below47", {1280, 720}, 30, 47, true},
+                      SweepOffset{"Wide16x9Left30Above20", {1280, 720}, -30, -20, true},
+                      SweepOffset{"Wide16x9Right30Above20", {1280, 720}, 30, -20, true},
+                      SweepOffset{"Wide16x9Below110", {1280, 720}, 0, 110, false},
+                      SweepOffset{"Tablet4x3Left30Below50", {1024, 768}, -30, 50, true},
+                      SweepOffset{"Tablet4x3Right30Below50", {1024, 768}, 30, 50, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The nightstand's top takes what is let go anywhere over it: the toothbrush's mug stands at its left,
+// and a drop over the lamp at its right end lands in the mug's place too, rather than in the hand of
+// Mum, who stands below.
+TEST(Bedroom, TheNightstandTakesAThingLetGoOverItsLampEnd) {
+    Finger f{Screen{}};
+    f.Down(-2.7f, -0.22f).Slide(-2.7f, -0.22f, -2.7f, -1.7f, 3).Slide(-2.7f, -1.7f, -1.8f, -0.22f, 4);
+    f.Wait(0.05).Up(-1.8f, -0.22f).Wait(0.8);
+    const RoomRun r = PlayBedroom(f.Text(), FramesFor(f.Time(), 0.5));
+    EXPECT_EQ(r.Parent("Toothbrush"), "Room/NightStand/Top/Point");
+    EXPECT_NEAR(r.X("Toothbrush"), -2.7f, 1e-3f);
+    EXPECT_TRUE(Character(r, "Mum")["hands"][1]["holds"].is_null()) << "her right hand holds nothing";
 }
 
 // Nothing to drag or drop lies under the settings button or the bar's button, wherever the camera

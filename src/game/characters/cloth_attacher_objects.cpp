@@ -1,6 +1,7 @@
 #include "game/characters/cloth_attacher_objects.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -204,6 +205,15 @@ void ClothAttacherObjects::InteractedWith() {
     std::stable_partition(hits.begin(), hits.end(), [this](const rt::Collider* c) {
         return !targetObjectTag.empty() && c->GetNode().CompareTag(targetObjectTag);
     });
+    // Areas reach past what they draw so sloppy drops count, and a garment reaches around the finger
+    // besides, so a drop may meet two areas at once (the coat stand's two hooks, a shelf's edge by the
+    // stand): the spot sideways nearest the finger wins, a free snap point or the middle of an area
+    // without points, as it does for every other thing, and not the area that happens to come first.
+    // A floor line under the finger counts only when no area takes the garment.
+    PlacingObjectData* chosen = nullptr;
+    int chosenPoint = -1;  // -1 with an area chosen: an area without points
+    float chosenDistance = 0;
+    bool onGround = false;
     for (rt::Collider* c : hits) {
         rt::Node& other = c->GetNode();
         if (!targetObjectTag.empty() && other.CompareTag(targetObjectTag)) {
@@ -219,26 +229,42 @@ void ClothAttacherObjects::InteractedWith() {
             for (size_t j = 0; j < arrayOfAreasToCollideWith.size(); ++j) {
                 if (arrayOfAreasToCollideWith[j].Get() != c) continue;
                 rt::Log::Debug("Object is dragged inside an area");
+                int point = -1;
+                float distance = 0;
                 if (area->arrayOfPoints.empty()) {
-                    IntoOpenArea(*area, nullptr);
-                    return;
+                    distance = std::fabs(here.x - area->GetNode().Position().x);
+                } else {
+                    point = FindNearestAvailableChildPointInArea(static_cast<int>(j));
+                    if (point < 0) continue;
+                    const rt::Node* p = area->arrayOfPoints[static_cast<size_t>(point)].Get();
+                    distance = p == node.Parent() ? -1.0f : std::fabs(here.x - p->Position().x);
                 }
-                const int point = FindNearestAvailableChildPointInArea(static_cast<int>(j));
-                if (point < 0) continue;
-                SnapInto(*area, point, true);
-                return;
+                if (!chosen || distance < chosenDistance) {
+                    chosen = area;
+                    chosenPoint = point;
+                    chosenDistance = distance;
+                }
+                break;
             }
             continue;
         }
-        if (other.CompareTag("Ground")) {
-            rt::Log::Debug("Ground Detected");
-            Fold();
-            HideFirstChild();
-            ChangeMySortingOrderAccordingToWorld();
-            ReleaseDragLock();
-            Landed();
-            return;
-        }
+        if (other.CompareTag("Ground")) onGround = true;
+    }
+    if (chosen) {
+        if (chosenPoint < 0)
+            IntoOpenArea(*chosen, nullptr);
+        else
+            SnapInto(*chosen, chosenPoint, true);
+        return;
+    }
+    if (onGround) {
+        rt::Log::Debug("Ground Detected");
+        Fold();
+        HideFirstChild();
+        ChangeMySortingOrderAccordingToWorld();
+        ReleaseDragLock();
+        Landed();
+        return;
     }
 
     std::vector<rt::RayHit> below;
