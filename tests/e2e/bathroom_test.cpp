@@ -87,7 +87,7 @@ TEST(Bathroom, GrannyFromTheBarStandsOnTheFloorAndTheBarShutsAgain) {
     Finger f{Screen{}};
     OpenBar(f);
     FromBar(f, 3, 2.0f, -3.6f);
-    f.TapAt(kButtonX, kButtonY).Wait(1.0).CameraHeight(0);
+    ShutBar(f);
     const RoomRun r = PlayScene("Bathroom", f.Text(), FramesFor(f.Time()));
     const Json& granny = Character(r, "Granny");
     EXPECT_EQ(granny["parent"], "Room/Floor/FrontLine");

@@ -46,6 +46,14 @@ TEST(Bedroom, StartsWithTheBarShutAndEveryoneInPlace) {
     ExpectLocksFree(r);
 }
 
+/// The screen box (x, y from the bottom, width, height in px) of a UI button in the dump.
+std::vector<float> ScreenBox(const RoomRun& r, const std::string& button) {
+    return r.Object(button)["screenRect"].get<std::vector<float>>();
+}
+
+// The open bar takes the camera down and the room's middle comes up under the top corners: the bar's
+// button rides down onto the bar's left end and the settings button slides up off the screen, both
+// back in their corners once the bar has shut.
 TEST(Bedroom, TheButtonOpensTheBarWithTheCameraAndClosesItAgain) {
     Finger open(Screen{});
     OpenBar(open);
@@ -53,14 +61,21 @@ TEST(Bedroom, TheButtonOpensTheBarWithTheCameraAndClosesItAgain) {
     EXPECT_NEAR(opened.CameraY(), kBarDown, 1e-3f);
     EXPECT_EQ(opened.dump["Characters"]["bar"]["isCharacterPanelOpen"], true);
     EXPECT_NEAR(Character(opened, "Leo")["scale"][0].get<float>(), 1.0f, 1e-3f);
+    const std::vector<float> low = ScreenBox(opened, "CharacterButton");
+    EXPECT_NEAR(low[0], 24.0f, 0.5f);
+    EXPECT_NEAR(low[1], 24.0f, 0.5f) << "its lower edge as far above the screen's as the top one was below";
+    EXPECT_LE(low[1] + low[3], 0.36f * 720) << "all of it on the bar, the lowest 3.6 of the 10 units";
+    EXPECT_GE(ScreenBox(opened, "SettingsButton")[1], 720.0f) << "the settings button has left the screen";
 
     Finger both(Screen{});
-    OpenBar(both).TapAt(kButtonX, kButtonY).Wait(1.0);
+    ShutBar(OpenBar(both));
     const RoomRun closed = PlayBedroom(both.Text(), FramesFor(both.Time()));
     EXPECT_NEAR(closed.CameraY(), 0.0f, 1e-3f);
     EXPECT_EQ(closed.dump["Characters"]["bar"]["active"], false);
     EXPECT_NEAR(Character(closed, "Leo")["scale"][0].get<float>(), 0.1f, 1e-3f);
     EXPECT_EQ(closed.Plays("button_click.wav"), 2) << "the first closing, at the start, is silent";
+    EXPECT_EQ(ScreenBox(closed, "CharacterButton"), (std::vector<float>{24, 490, 130, 130}));
+    EXPECT_EQ(ScreenBox(closed, "SettingsButton"), (std::vector<float>{1126, 490, 130, 130}));
     ExpectLocksFree(closed);
 }
 
@@ -268,7 +283,7 @@ TEST_P(BedroomSweep, EveryTargetTakesASloppyDropAndNoneAClearMiss) {
     for (const BedroomSweepDrop& d : kAtStart) drop(d);
     OpenBar(f);
     for (const FromTheBar& b : kFromTheBar) FromBar(f, b.point, b.restX + dx, b.restY - dy);
-    f.TapAt(kButtonX, kButtonY).Wait(1.0).CameraHeight(0);
+    ShutBar(f);
     const float end = 16.0f - o.screen.HalfWidth();  // the backdrop is 32 units wide
     // The swipes go along the very top of the wall, above the window's curtains (a press there would
     // draw one), and begin clear of the settings button.

@@ -203,14 +203,14 @@ TEST(Garden, TheShedKeepsWhatIsPutInBehindItsGate) {
 }
 
 // The character bar opens from its button in the top-left corner, the camera going down by the bar's
-// height, 3.6, to the bar's standing points (x -9.1 + 2.6 i, y -8.1); a person carried out of it
+// height, 3.6, to the bar's standing points (x -7.8 + 2.6 i, y -8.1); a person carried out of it
 // stands on the grass where it is let go.
 TEST(Garden, APersonFromTheBarStandsOnTheGrass) {
     constexpr float kBarDown = -3.6f, kPointY = -8.1f, kGrip = 1.2f;
     Finger f{Screen{}};
     f.TapAt(89.0f / 1280.0f, 165.0f / 720.0f).Wait(1.0).CameraHeight(kBarDown);
     // Mia, at point 3, let go with her feet between the patches and the packets.
-    f.Drag(-1.3f, kPointY + kGrip, -3.6f, -3.6f + kGrip).Wait(0.8);
+    f.Drag(0.0f, kPointY + kGrip, -3.6f, -3.6f + kGrip).Wait(0.8);
     const RoomRun r = PlayScene("Garden", f.Text(), FramesAt30(f.Time(), 0), Screen{}, "", kFixedDt);
     EXPECT_EQ(r.dump["Characters"]["bar"]["isCharacterPanelOpen"], true);
     int inBar = 0;

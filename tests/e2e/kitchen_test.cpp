@@ -271,8 +271,8 @@ TEST(Kitchen, ACharacterFromTheBarStandsOnTheKitchenFloor) {
     Finger f{Screen{}};
     f.TapAt(89.0f / 1280, 165.0f / 720).Wait(1.0);  // the bar's button, top left
     f.CameraHeight(-3.6f);
-    // Baby stands on the bar's point 2 (x -3.9, y -8.1); a finger takes her by her middle.
-    f.Drag(-3.9f, -8.1f + 0.8f, -3.0f, -3.5f + 0.8f).Wait(0.8);
+    // Baby stands on the bar's point 2 (x -2.6, y -8.1); a finger takes her by her middle.
+    f.Drag(-2.6f, -8.1f + 0.8f, -3.0f, -3.5f + 0.8f).Wait(0.8);
     const RoomRun r = PlayKitchen(f.Text(), FramesFor(f.Time()));
     int inBar = 0;
     for (const Json& p : r.dump["Characters"]["bar"]["points"]) inBar += p.is_string() ? 1 : 0;

@@ -315,9 +315,7 @@ class LivingRoomUi : public ::testing::TestWithParam<UiCase> {};
 
 TEST_P(LivingRoomUi, NoTargetLiesUnderTheButtons) {
     const UiCase& c = GetParam();
-    const std::string script = ToRestingSpot(c);
-    const std::string extra = c.safeArea.empty() ? "" : "--safe-area " + c.safeArea;
-    const RoomRun r = PlayRoom(script, FramesFor(kStart + 0.5, 0.5), c.screen, "", extra);
+    const RoomRun r = PlayAtRestingSpot("LivingRoom", c, FramesFor(kStart + 0.5, 0.5));
     for (const char* button : {"SettingsButton", "CharacterButton"}) {
         int checked = 0;
         EXPECT_EQ(UnderTheButton(r, c.screen, button, checked), std::vector<std::string>{})

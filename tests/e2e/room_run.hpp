@@ -8,11 +8,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -159,21 +161,29 @@ struct RoomRun {
 };
 
 // The character bar, as the rooms' shared template lays it out at 1280 x 720. It opens by its height,
-// 3.6: the camera goes down to -3.6 and the bar's standing points (x -9.1 + 2.6 i) stand at y -8.1.
+// 3.6: the camera goes down to -3.6 and the bar's standing points (x -7.8 + 2.6 i) stand at y -8.1.
 constexpr float kBarDown = -3.6f;
 constexpr float kPointY = -8.1f;
 inline float PointX(int i) {
-    return -9.1f + 2.6f * static_cast<float>(i);
+    return -7.8f + 2.6f * static_cast<float>(i);
 }
 // The bar's button, in screen fractions at 1280 x 720 (top-left corner, under the banner strip).
 constexpr float kButtonX = 89.0f / 1280, kButtonY = 165.0f / 720;
 // A finger takes a standing character by its middle, this far above its feet.
 constexpr float kGrip = 1.2f;
 
+// With the bar open its button sits in the bottom-left corner, on the bar (566 px below the top).
+constexpr float kOpenButtonY = 631.0f / 720;
+
 /// Opens the bar and waits for it to arrive.
 inline Finger& OpenBar(Finger& f) {
     f.TapAt(kButtonX, kButtonY).Wait(1.0);
     return f.CameraHeight(kBarDown);
+}
+/// Shuts the open bar by its button and waits for the camera to come back up.
+inline Finger& ShutBar(Finger& f) {
+    f.TapAt(kButtonX, kOpenButtonY).Wait(1.0);
+    return f.CameraHeight(0);
 }
 
 /// Carries a character from the bar's point `i` so that its feet end at (x, y).
@@ -235,57 +245,100 @@ inline RoomRun PlayScene(const std::string& scene, const std::string& script, in
     return r;
 }
 
+/// Frames enough for a script ending at `t` plus `settle` seconds.
+inline int FramesFor(double t, double settle = 0.8) {
+    return static_cast<int>((t + settle) * 60.0);
+}
+
 /// A screen shape and where the camera rests on it: the start, or after a swipe across the top of the
-/// screen that takes it to one end of the room.
+/// screen that takes it to one end of the room; and whether the character bar is then opened.
 struct UiCase {
     const char* name;
     Screen screen;
     std::string safeArea;  // --safe-area insets, as a phone with a notch reports them
     float swipeTo;         // where a swipe across the top of the screen ends (0.5: no swipe)
+    bool barOpen = false;  // the bar's button tapped once the camera rests, and the bar arrived
 };
 inline void PrintTo(const UiCase& c, std::ostream* os) {
     *os << c.name;
 }
 /// At 16:9, 20:9 (with a notch's 90 px on both long sides) and 4:3, the camera at the room's left edge,
-/// its middle and its right edge.
+/// its middle and its right edge; and the bar opened at the start on each shape, which takes the camera
+/// down by the bar's height and brings the room's middle up under the screen's top corners.
 inline std::vector<UiCase> RestingSpots() {
     return {UiCase{"Wide16x9Left", {1280, 720}, "", 0.98f},
             UiCase{"Wide16x9Middle", {1280, 720}, "", 0.5f},
             UiCase{"Wide16x9Right", {1280, 720}, "", 0.02f},
+            UiCase{"Wide16x9BarOpen", {1280, 720}, "", 0.5f, true},
             UiCase{"Phone20x9Left", {2400, 1080}, "90,0,90,0", 0.98f},
             UiCase{"Phone20x9Middle", {2400, 1080}, "90,0,90,0", 0.5f},
             UiCase{"Phone20x9Right", {2400, 1080}, "90,0,90,0", 0.02f},
+            UiCase{"Phone20x9BarOpen", {2400, 1080}, "90,0,90,0", 0.5f, true},
             UiCase{"Tablet4x3Left", {1024, 768}, "", 0.98f},
             UiCase{"Tablet4x3Middle", {1024, 768}, "", 0.5f},
-            UiCase{"Tablet4x3Right", {1024, 768}, "", 0.02f}};
+            UiCase{"Tablet4x3Right", {1024, 768}, "", 0.02f},
+            UiCase{"Tablet4x3BarOpen", {1024, 768}, "", 0.5f, true}};
 }
-/// The script that takes the camera to the case's resting spot.
-inline std::string ToRestingSpot(const UiCase& c) {
-    if (c.swipeTo == 0.5f) return "";
+// The swipe runs at this height (a fraction of the screen from the top): above both buttons on every
+// shape (the settings button's top edge is at 0.10 of the height on a 4:3 tablet, 0.14 elsewhere), so
+// its press cannot land on one and leave the camera where it was.
+constexpr float kSwipeHeight = 0.07f;
+/// The bar's button in screen fractions on `c`'s screen: it keeps its size and place by the screen's
+/// height (89 and 165 px of 720 to its middle), from the safe area's left edge.
+inline std::pair<float, float> BarButtonOn(const UiCase& c) {
+    const float h = static_cast<float>(c.screen.height), w = static_cast<float>(c.screen.width);
+    const float left = c.safeArea.empty() ? 0.0f : std::stof(c.safeArea);
+    return {(left + 89.0f / 720.0f * h) / w, 165.0f / 720.0f};
+}
+/// The finger that takes the camera to the case's resting spot (and opens the bar there).
+inline Finger RestingSpotFinger(const UiCase& c) {
     Finger f{c.screen};
-    f.Swipe(1.0f - c.swipeTo, 0.12f, c.swipeTo, 0.12f);
-    return f.Text();
+    if (c.swipeTo != 0.5f) f.Swipe(1.0f - c.swipeTo, kSwipeHeight, c.swipeTo, kSwipeHeight);
+    if (c.barOpen) {
+        const auto [x, y] = BarButtonOn(c);
+        f.Wait(0.2).TapAt(x, y).Wait(1.0);
+    }
+    return f;
+}
+inline std::string ToRestingSpot(const UiCase& c) {
+    return RestingSpotFinger(c).Text();
 }
 
-/// The room played for `frames` to the case's resting spot at its screen shape (and safe area), for
-/// the checks of what lies under the buttons there.
+/// The room played for `frames` (at least until half a second after the finger has done) to the case's
+/// resting spot at its screen shape (and safe area), for the checks of what lies under the buttons there. A swipe that did not reach the room's end fails
+/// here: the finger moves 0.96 of the screen's width and the camera follows it exactly, so a camera
+/// that rests short of that has met the room's edge.
 inline RoomRun PlayAtRestingSpot(const std::string& scene, const UiCase& c, int frames) {
     const std::string extra = c.safeArea.empty() ? "" : "--safe-area " + c.safeArea;
-    return PlayScene(scene, ToRestingSpot(c), frames, c.screen, "", extra);
+    const Finger f = RestingSpotFinger(c);
+    RoomRun r = PlayScene(scene, f.Text(), std::max(frames, FramesFor(f.Time(), 0.5)), c.screen, "", extra);
+    const float swiped = 0.96f * 2.0f * c.screen.HalfWidth(), x = r.CameraX();
+    if (c.swipeTo == 0.5f) {
+        EXPECT_FLOAT_EQ(x, 0.0f) << "the camera left its start";
+    } else {
+        EXPECT_TRUE(c.swipeTo > 0.5f ? (x < 0 && x > -swiped + 0.01f) : (x > 0 && x < swiped - 0.01f))
+            << "the swipe did not take the camera to the room's end: it rests at " << x;
+    }
+    if (c.barOpen) {
+        EXPECT_EQ(r.dump["Characters"]["bar"]["isCharacterPanelOpen"], true) << "the bar opened";
+    }
+    return r;
 }
 
 /// The draggables and placing areas of the run, and the objects named in `alsoNamed` (by their boxes in
-/// `bounds`), that meet the UI button `button` on the screen, where the camera rested at the end;
-/// `checked` counts the ones looked at.
+/// `bounds`), that meet the UI button `button` where it shows on the screen, with the camera where it
+/// rested at the end; `checked` counts the ones looked at. A button slid off the screen covers nothing.
 inline std::vector<std::string> UnderTheButton(const RoomRun& r, Screen screen, const std::string& button,
                                                int& checked, const std::vector<std::string>& alsoNamed = {}) {
     std::vector<std::string> under;
     checked = 0;
     const Json& rect = r.Object(button)["screenRect"];
     if (!rect.is_array()) return {"(no " + button + " on the screen)"};
-    const float bx = rect[0].get<float>(), by = rect[1].get<float>();
-    const float bw = rect[2].get<float>(), bh = rect[3].get<float>();
-    const float ppu = static_cast<float>(screen.height) / 10.0f, camX = r.CameraX();
+    const float sw = static_cast<float>(screen.width), sh = static_cast<float>(screen.height);
+    const float bx = std::max(rect[0].get<float>(), 0.0f), by = std::max(rect[1].get<float>(), 0.0f);
+    const float bw = std::min(rect[0].get<float>() + rect[2].get<float>(), sw) - bx;
+    const float bh = std::min(rect[1].get<float>() + rect[3].get<float>(), sh) - by;
+    const float ppu = sh / 10.0f, camX = r.CameraX(), camY = r.CameraY();
     for (const Json& o : r.dump["objects"]) {
         bool target = false;
         for (const Json& k : o["components"])
@@ -296,22 +349,40 @@ inline std::vector<std::string> UnderTheButton(const RoomRun& r, Screen screen, 
             target = target || path == name || path.ends_with("/" + name);
         if (!target || !o.contains("bounds") || !o["bounds"].is_array()) continue;
         ++checked;
+        if (bw <= 0 || bh <= 0) continue;
         const Json& b = o["bounds"];
-        const float x0 = (b[0].get<float>() - camX) * ppu + static_cast<float>(screen.width) * 0.5f;
-        const float x1 = (b[2].get<float>() - camX) * ppu + static_cast<float>(screen.width) * 0.5f;
-        const float y0 = b[1].get<float>() * ppu + static_cast<float>(screen.height) * 0.5f;
-        const float y1 = b[3].get<float>() * ppu + static_cast<float>(screen.height) * 0.5f;
+        const float x0 = (b[0].get<float>() - camX) * ppu + sw * 0.5f;
+        const float x1 = (b[2].get<float>() - camX) * ppu + sw * 0.5f;
+        const float y0 = (b[1].get<float>() - camY) * ppu + sh * 0.5f;
+        const float y1 = (b[3].get<float>() - camY) * ppu + sh * 0.5f;
         if (x0 < bx + bw && x1 > bx && y0 < by + bh && y1 > by) under.push_back(o["path"]);
     }
     return under;
 }
 
+/// Of the objects named, those whose box (`bounds`) does not lie whole on the screen, inside the safe
+/// area's left and right insets `inset` (px), with the camera where it rested at the end.
+inline std::vector<std::string> NotWholeOnTheScreen(const RoomRun& r, Screen screen,
+                                                    const std::vector<std::string>& names, float inset = 0) {
+    std::vector<std::string> out;
+    const float sw = static_cast<float>(screen.width), sh = static_cast<float>(screen.height);
+    const float ppu = sh / 10.0f, camX = r.CameraX(), camY = r.CameraY();
+    for (const std::string& name : names) {
+        const Json& b = r.Object(name)["bounds"];
+        if (!b.is_array()) {
+            out.push_back(name + " (no box)");
+            continue;
+        }
+        const float x0 = (b[0].get<float>() - camX) * ppu + sw * 0.5f;
+        const float x1 = (b[2].get<float>() - camX) * ppu + sw * 0.5f;
+        const float y0 = (b[1].get<float>() - camY) * ppu + sh * 0.5f;
+        const float y1 = (b[3].get<float>() - camY) * ppu + sh * 0.5f;
+        if (x0 < inset || x1 > sw - inset || y0 < 0 || y1 > sh) out.push_back(name);
+    }
+    return out;
+}
+
 inline std::vector<std::string> UnderTheSettingsButton(const RoomRun& r, Screen screen, int& checked,
                                                        const std::vector<std::string>& alsoNamed = {}) {
     return UnderTheButton(r, screen, "SettingsButton", checked, alsoNamed);
-}
-
-/// Frames enough for a script ending at `t` plus `settle` seconds.
-inline int FramesFor(double t, double settle = 0.8) {
-    return static_cast<int>((t + settle) * 60.0);
 }

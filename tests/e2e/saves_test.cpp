@@ -313,11 +313,11 @@ std::string ArrangeBedroom(Finger& f) {
     f.Drag(7.75f, -0.13f + 0.7f, 0.14f, -2.21f + 0.7f).Wait(0.8);  // the book into her left hand
     f.TapAt(kBarButton[0], kBarButton[1]).Wait(1.0);
     f.CameraHeight(-3.6f);
-    f.Drag(-9.1f + 2.6f * 3, -8.1f + 1.2f, 2.6f, -0.7f + 1.2f).Wait(0.8);  // Leo onto the chair
+    f.Drag(-7.8f + 2.6f * 3, -8.1f + 1.2f, 2.6f, -0.7f + 1.2f).Wait(0.8);  // Leo onto the chair
     return f.Text();
 }
 std::string ShutTheBar(double t) {
-    return TapAtTime(t, kBarButton[0], kBarButton[1]);
+    return TapAtTime(t, kButtonX, kOpenButtonY);  // the open bar's button, in the bottom-left corner
 }
 WayOut LeaveBedroom(double t) {
     constexpr float door[2] = {14.2f, 0.0f}, next[2] = {0.914f, 0.583f};

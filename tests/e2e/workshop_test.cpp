@@ -252,7 +252,7 @@ TEST(Workshop, MiaFromTheBarStandsOnTheFloorAndTheBarShutsAgain) {
     Finger f{Screen{}};
     OpenBar(f);
     FromBar(f, 3, -1.0f, -3.6f);
-    f.TapAt(kButtonX, kButtonY).Wait(1.0).CameraHeight(0);
+    ShutBar(f);
     const RoomRun r = PlayScene("Workshop", f.Text(), FramesFor(f.Time()));
     const Json& mia = Character(r, "Mia");
     EXPECT_EQ(mia["parent"], "Room/Floor/FrontLine");

@@ -19,6 +19,8 @@
 #include "runtime/scene/node.hpp"
 #include "runtime/tween/tween.hpp"
 #include "runtime/ui/ui_button.hpp"
+#include "runtime/ui/ui_rect.hpp"
+#include "runtime/ui/ui_tween.hpp"
 
 namespace game {
 
@@ -28,6 +30,8 @@ namespace {
 constexpr float kMoveTime = 0.8f;
 constexpr float kShiftTime = 0.25f;
 constexpr float kTakenScore = 100.0f;
+// Canvas units between the screen's top edge and a button slid away above it.
+constexpr float kAwayMargin = 10.0f;
 
 bool FlagsHoldInput() {
     const GameManager& gm = GameManager::Instance();
@@ -48,6 +52,7 @@ CharacterBarController::CharacterBarController(const CharacterBarController& oth
       characterPanelButton(other.characterPanelButton),
       ButtonYPositionWithHiddenPanel(other.ButtonYPositionWithHiddenPanel),
       ButtonYPositionWithShowingPanel(other.ButtonYPositionWithShowingPanel),
+      buttonsAwayWhileOpen(other.buttonsAwayWhileOpen),
       myCamera(other.myCamera),
       myBarRenderer(other.myBarRenderer),
       stop(other.stop),
@@ -128,6 +133,14 @@ void CharacterBarController::Start() {
     } else {
         rt::Log::Warning(Component::Describe() + ": no panel button; the bar cannot be opened by the child");
     }
+    awayHomeY_.clear();
+    for (const auto& away : buttonsAwayWhileOpen) {
+        const rt::UiRect* rect = away.Get() ? away->GetComponent<rt::UiRect>() : nullptr;
+        if (away.Get() && !rect)
+            rt::Log::Warning(Component::Describe() + ": '" + away->Path() +
+                             "' has no UiRect; it stays where it is while the bar is open");
+        awayHomeY_.push_back(rect ? rect->anchoredPosition.y : 0.0f);
+    }
     // The hand areas of the characters in the bar take nothing.
     for (PlacingObjectData* area : node.GetComponentsInChildren<PlacingObjectData>(true))
         if (rt::Collider* c = area->myCollider2D.Get())
@@ -186,6 +199,25 @@ CharacterManager* CharacterBarController::CharacterOn(size_t p) const {
     return first ? first->GetComponent<CharacterManager>() : nullptr;
 }
 
+void CharacterBarController::MoveButtons(bool open) {
+    for (rt::Tween& t : buttonMoves_) t.Kill();
+    buttonMoves_.clear();
+    const auto slide = [this](rt::UiRect& rect, float y) {
+        if (rect.anchoredPosition.y != y) buttonMoves_.push_back(rt::UiTween::AnchorPosY(rect, y, kMoveTime));
+    };
+    rt::Node* panel = characterPanelTransform.Get();
+    if (rt::UiRect* rect = panel ? panel->GetComponent<rt::UiRect>() : nullptr;
+        rect && ButtonYPositionWithHiddenPanel != ButtonYPositionWithShowingPanel)
+        slide(*rect, open ? ButtonYPositionWithShowingPanel : ButtonYPositionWithHiddenPanel);
+    for (size_t i = 0; i < buttonsAwayWhileOpen.size() && i < awayHomeY_.size(); ++i) {
+        rt::Node* away = buttonsAwayWhileOpen[i].Get();
+        rt::UiRect* rect = away ? away->GetComponent<rt::UiRect>() : nullptr;
+        if (!rect) continue;
+        // Measured from its anchor on the top edge, this puts the button's lower edge just above it.
+        slide(*rect, open ? rect->sizeDelta.y * rect->pivot.y + kAwayMargin : awayHomeY_[i]);
+    }
+}
+
 void CharacterBarController::PanelButtonFunction() {
     if (FlagsHoldInput()) return;
     if (ItemMover::selectedItem->Get()) OnTouchEnded();
@@ -222,6 +254,7 @@ void CharacterBarController::OpenPanel() {
     CameraController::cameraLock.Take(moveHold_);
     GetNode().SetActive(true);
     ScaleUpCharacter();
+    MoveButtons(true);
     rt::Node& camNode = cam->GetNode();
     rt::Tween::KillAll(GetNode());
     rt::Tween::KillAll(camNode);
@@ -260,6 +293,7 @@ void CharacterBarController::ClosePanel() {
         if (auto* col = c->GetNode().GetComponent<rt::Collider>()) col->SetEnabled(false);
     }
     ScaleDownCharacter();
+    MoveButtons(false);
     rt::Node& camNode = cam->GetNode();
     rt::Tween::KillAll(GetNode());
     rt::Tween::KillAll(camNode);
@@ -454,6 +488,7 @@ void CharacterBarController::Describe(rt::KindBuilder<CharacterBarController>& k
         .Field("characterPanelButton", &CharacterBarController::characterPanelButton)
         .Field("ButtonYPositionWithHiddenPanel", &CharacterBarController::ButtonYPositionWithHiddenPanel)
         .Field("ButtonYPositionWithShowingPanel", &CharacterBarController::ButtonYPositionWithShowingPanel)
+        .Field("buttonsAwayWhileOpen", &CharacterBarController::buttonsAwayWhileOpen)
         .Field("myCamera", &CharacterBarController::myCamera)
         .Field("myBarRenderer", &CharacterBarController::myBarRenderer)
         .Field("stop", &CharacterBarController::stop)

@@ -25,6 +25,7 @@
 #include "runtime/core/statics.hpp"
 #include "runtime/scene/registry.hpp"
 #include "runtime/time/behaviour.hpp"
+#include "runtime/tween/tween.hpp"
 
 namespace rt {
 class Camera;
@@ -61,8 +62,14 @@ class CharacterBarController : public rt::Behaviour {
     /// The UI button that opens and closes the bar.
     rt::Handle<rt::Node> characterPanelTransform;
     rt::Handle<rt::UiButton> characterPanelButton;
+    /// The panel button's anchored y with the bar shut and with it open. The open bar takes the
+    /// camera down, so the room's tables and seats come up under the screen's top corners: the button
+    /// rides down onto the bar instead of covering them. Equal values keep the button in its place.
     float ButtonYPositionWithHiddenPanel = 0;
     float ButtonYPositionWithShowingPanel = 0;
+    /// Other corner buttons (the settings button) that slide up off the screen's top edge while the
+    /// bar is open, for the same reason, and come back as it shuts. Each needs a UiRect.
+    std::vector<rt::Handle<rt::Node>> buttonsAwayWhileOpen;
     rt::Handle<rt::Camera> myCamera;
     rt::Handle<rt::SpriteRenderer> myBarRenderer;
     /// The bar is closed or moving: its touch handlers do nothing.
@@ -120,10 +127,14 @@ class CharacterBarController : public rt::Behaviour {
     rt::Vec3 PointerWorld() const;
     void PlayClick() const;
     void SetButtonInteractable(bool on) const;
+    /// Slides the panel button and the buttons kept away to their places for an open or shut bar.
+    void MoveButtons(bool open);
 
     LockHold moveHold_;    // the camera lock while the bar opens or closes
     LockHold scrollHold_;  // the camera lock from a press on the bar until its release
     bool buttonHooked_ = false;
+    std::vector<float> awayHomeY_;     // the anchored y each of buttonsAwayWhileOpen has in the scene
+    std::vector<rt::Tween> buttonMoves_;  // the slides under way, killed when the bar turns back
 };
 
 }  // namespace game

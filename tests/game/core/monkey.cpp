@@ -17,6 +17,17 @@ bool OnAButton(rt::World& world, rt::Vec2 pixel) {
     return false;
 }
 
+rt::Vec2 BarButtonPixel(rt::World& world, rt::Vec2 otherwise) {
+    for (rt::UiButton* b : All<rt::UiButton>(world)) {
+        if (b->GetNode().Name() != "CharacterButton" || !b->GetNode().ActiveInHierarchy()) continue;
+        if (auto* rect = b->GetNode().GetComponent<rt::UiRect>()) {
+            const rt::Rect r = rect->ScreenRect();
+            return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+        }
+    }
+    return otherwise;
+}
+
 const PlacingObjectData* AreaHolding(const rt::Node& n) {
     return n.Parent() ? n.Parent()->GetComponent<PlacingObjectData>() : nullptr;
 }
@@ -56,7 +67,7 @@ MonkeyCounts PlayMonkey(Playroom& room, rt::Random& monkey, const MonkeyOdds& od
         const int roll = monkey.Range(0, 100);
         if (!down) {
             if (roll < odds.barTap) {
-                room.TapScreen(odds.barButton);
+                room.TapScreen(BarButtonPixel(room.world, odds.barButton));
                 ++counts.barTaps;
                 continue;
             }

@@ -26,6 +26,10 @@ std::vector<T*> All(rt::World& world) {
 /// a press there would leave the room, pause it or move the camera, not play in it.
 bool OnAButton(rt::World& world, rt::Vec2 pixel);
 
+/// The middle of the bar's button ("CharacterButton") where it shows now: it rides down onto the open
+/// bar and back up as the bar shuts. `otherwise` when the room has none.
+rt::Vec2 BarButtonPixel(rt::World& world, rt::Vec2 otherwise);
+
 /// The placing area a thing lies in (its parent's), or null.
 const PlacingObjectData* AreaHolding(const rt::Node& n);
 /// The placing area whose point holds a thing (its grandparent's), or null.
@@ -44,6 +48,7 @@ struct MonkeyOdds {
     int press = 75;
     /// Finger down: a roll under this moves it; the rest lift it, three in a hundred as a cancel.
     int move = 70;
+    /// Where the bar's button is tapped in a room without a "CharacterButton".
     rt::Vec2 barButton{89, 555};
 };
 

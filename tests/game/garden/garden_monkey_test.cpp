@@ -29,14 +29,25 @@
 #include "runtime/render/sprite_renderer.hpp"
 #include "runtime/scene/node.hpp"
 #include "runtime/tween/tween_service.hpp"
+#include "runtime/ui/ui_rect.hpp"
 
 namespace game::test {
 namespace {
 
 // 20,000 events over the garden; under the sanitizers the run takes about a minute.
 constexpr int kEvents = 20000;
-// The character bar's button in the top-left corner (screen pixels, y up).
+// The character bar's button in the top-left corner (screen pixels, y up), while the bar is shut.
 const rt::Vec2 kBarButton{89, 555};
+
+// The middle of the bar's button where it shows now: it rides down onto the open bar.
+rt::Vec2 BarButton() {
+    const CharacterBarController* bar = CharacterBarController::instance->Get();
+    const rt::Node* button = bar ? bar->characterPanelTransform.Get() : nullptr;
+    const rt::UiRect* rect = button ? button->GetComponent<rt::UiRect>() : nullptr;
+    if (!rect) return kBarButton;
+    const rt::Rect r = rect->ScreenRect();
+    return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
 
 class GardenMonkey : public PlayroomTest {
   protected:
@@ -264,7 +275,7 @@ TEST_F(GardenMonkey, TwentyThousandEventsLeaveTheGardenWhole) {
     while (events < kEvents) {
         const int roll = monkey.Range(0, 100);
         if (!down && roll < 2) {
-            room.TapScreen(kBarButton);  // opens or closes the bar
+            room.TapScreen(BarButton());  // opens or closes the bar
             ++barTaps;
             ++events;
         } else if (!down && roll < 12)
