@@ -129,12 +129,10 @@ TEST_P(BathroomUi, NoTargetLiesUnderTheButtons) {
     const RoomRun r = PlayAtRestingSpot("Bathroom", c, FramesFor(kStart + 0.5, 0.5));
     for (const char* button : {"SettingsButton", "CharacterButton"}) {
         int checked = 0;
-        // The tasks' pictures are held to the settings button, which would take a tap meant for them.
-        const std::vector<std::string> tasks =
-            std::string(button) == "SettingsButton" ? kTasks : std::vector<std::string>{};
-        EXPECT_EQ(UnderTheButton(r, c.screen, button, checked, tasks), std::vector<std::string>{})
+        // Either button would take a tap meant for a task's picture under it.
+        EXPECT_EQ(UnderTheButton(r, c.screen, button, checked, kTasks), std::vector<std::string>{})
             << "these lie under the " << button;
-        EXPECT_GE(checked, 12 + static_cast<int>(tasks.size()))
+        EXPECT_GE(checked, 12 + static_cast<int>(kTasks.size()))
             << "the bath, the shelf, the basin, the rail, their things and the family";
     }
 }

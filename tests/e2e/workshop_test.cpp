@@ -52,7 +52,7 @@ void Rub(StageFinger& f, float c, std::pair<float, float> tool, std::pair<float,
 // with the cloth that takes the sprayer's place.
 StageFinger Window() {
     StageFinger f;
-    f.Tap(-6.5f, 1.8f).Wait(0.5);
+    f.Tap(-6.5f, 0.4f).Wait(0.5);
     const std::pair<float, float> foam[] = {{-3.0f, 1.5f}, {0.9f, 1.6f}, {-1.4f, -1.2f}};
     for (auto s : foam) Rub(f, 0, {3.5f, -0.5f}, s);
     f.Wait(1.8);
@@ -237,7 +237,7 @@ TEST(Workshop, OpensWithEverythingStillToMend) {
 TEST(Workshop, TheStairsMendedStayMendedAndAnotherStageCanFollow) {
     StageFinger f = Stairs();
     f.Wait(1.0).PanTo(0).Wait(0.3);
-    f.Tap(-6.5f, 1.8f).Wait(0.6);
+    f.Tap(-6.5f, 0.4f).Wait(0.6);
     const RoomRun r = PlayStage("Workshop", f, f.Time());
     EXPECT_TRUE(Active(r, "Room/Stairs/StairsMended"));
     EXPECT_EQ(Running(r), "minigames1/2") << "the window opens after the stairs";
@@ -284,12 +284,10 @@ TEST_P(WorkshopUi, NoTargetLiesUnderTheButtons) {
     const RoomRun r = PlayAtRestingSpot("Workshop", c, FramesFor(kStart + 0.5, 0.5));
     for (const char* button : {"SettingsButton", "CharacterButton"}) {
         int checked = 0;
-        // The tasks' pictures are held to the settings button, which would take a tap meant for them.
-        const std::vector<std::string> tasks =
-            std::string(button) == "SettingsButton" ? kTasks : std::vector<std::string>{};
-        EXPECT_EQ(UnderTheButton(r, c.screen, button, checked, tasks), std::vector<std::string>{})
+        // Either button would take a tap meant for a task's picture under it.
+        EXPECT_EQ(UnderTheButton(r, c.screen, button, checked, kTasks), std::vector<std::string>{})
             << "these lie under the " << button;
-        EXPECT_GE(checked, 9 + static_cast<int>(tasks.size()))
+        EXPECT_GE(checked, 9 + static_cast<int>(kTasks.size()))
             << "the bench, the toolbox, the tools and the family are looked at";
     }
 }
