@@ -131,7 +131,18 @@ void Renderer::DrawWorld() {
             World::Guard(item.drawable, "Prefetch", [&] { item.drawable->Prefetch(*this, view); });
         for (Drawable* d : unseen_) World::Guard(d, "Prefetch", [&] { d->Prefetch(*this, view); });
     }
-    for (const SortItem& item : visible_) {
+    // Sorted, the drawables come in no order of where they live in memory, and in a crowd of
+    // thousands drawing was mostly waiting for each one's fields and its node's matrix. Both are asked
+    // for some items ahead: the drawable first, then, once its node pointer is at hand, the matrix.
+    constexpr size_t kAhead = 8;
+    const size_t n = visible_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) {
+            const char* next = reinterpret_cast<const char*>(visible_[i + 2 * kAhead].drawable);
+            for (int line = 0; line < 4; ++line) __builtin_prefetch(next + 64 * line);
+        }
+        if (i + kAhead < n) visible_[i + kAhead].drawable->GetNode().PrefetchTransform();
+        const SortItem& item = visible_[i];
         World::Guard(item.drawable, "Draw", [&] { item.drawable->Draw(*this, view); });
         ++stats_.drawablesDrawn;
     }

@@ -73,6 +73,12 @@ public:
     Vec3 LossyScale() const;
     void SetLossyScale(Vec3 s);
     const Mat4& LocalToWorld() const;
+    /// Asks the cache for what LocalToWorld reads, ahead of the call (a hint: it changes nothing).
+    void PrefetchTransform() const {
+        __builtin_prefetch(&world_matrix_);
+        __builtin_prefetch(reinterpret_cast<const char*>(&world_matrix_) + sizeof(Mat4) - 1);
+        __builtin_prefetch(&dirty_);
+    }
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().TransformPoint(local); }
     Vec3 InverseTransformPoint(Vec3 world) const { return LocalToWorld().InverseAffine().TransformPoint(world); }
     /// Bumped whenever the world transform may have changed; services compare it to cached values.
