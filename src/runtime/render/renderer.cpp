@@ -344,7 +344,8 @@ bool Renderer::DrawRectangle(const TextureRef& tex, const Vec2 c[4], float u0, f
     int flip = cross > 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     // SDL flips first, then turns clockwise (y down) about the destination's centre.
     const Vec2 xAxis = flip ? Vec2{-e0.x, -e0.y} : e0;
-    double angle = std::atan2(xAxis.y, xAxis.x) * kRadToDeg;
+    // Most sprites are upright: no need to ask atan2 for the 0 it would give.
+    double angle = xAxis.y == 0.0f && xAxis.x > 0.0f ? 0.0 : std::atan2(xAxis.y, xAxis.x) * kRadToDeg;
     if (std::fabs(std::fabs(angle) - 180.0) < 1e-3) {
         angle = 0;  // half a turn is a flip both ways
         flip ^= SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
