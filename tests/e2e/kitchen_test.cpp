@@ -314,18 +314,30 @@ TEST(Kitchen, TheDoorOpensAndItsNextButtonLeadsToTheNextRoom) {
     EXPECT_EQ(next.dump["scene"]["name"], "PartyRoom") << "the next room of the build list";
 }
 
-// Nothing a child needs lies under the settings button where the camera rests, at any screen shape.
+// Nothing a child needs lies under the settings button or the bar's button where the camera rests, at
+// any screen shape; and the lamp, the one thing on the ceiling, shows whole where the camera starts.
 class KitchenUi : public ::testing::TestWithParam<UiCase> {};
 
-TEST_P(KitchenUi, NoTargetLiesUnderTheSettingsButton) {
+TEST_P(KitchenUi, NoTargetLiesUnderTheButtons) {
     const UiCase& c = GetParam();
     const RoomRun r = PlayAtRestingSpot("Kitchen", c, FramesFor(kStart + 0.5, 0.5));
-    int checked = 0;
-    EXPECT_EQ(UnderTheSettingsButton(r, c.screen, checked, {"WallCabinet/Broken", "DirtyDishes"}), Strings{})
-        << "these lie under it";
-    // Areas behind shut doors have their colliders off, and the shut fridge hides its shelves: they
-    // report no box. What opens is low: every place in the kitchen is below the button's lower edge.
-    EXPECT_GE(checked, 20) << "the kitchen's open areas and draggables are looked at";
+    for (const char* button : {"SettingsButton", "CharacterButton"}) {
+        int checked = 0;
+        // The broken wall cabinet is held to the settings button only: the bar's button still covers
+        // its left edge where a tablet's camera starts and its right edge at a 20:9 phone's right end.
+        Strings named{"DirtyDishes", "Lamp"};
+        if (std::string(button) == "SettingsButton") named.push_back("WallCabinet/Broken");
+        EXPECT_EQ(UnderTheButton(r, c.screen, button, checked, named), Strings{})
+            << "these lie under the " << button;
+        // Areas behind shut doors have their colliders off, and the shut fridge hides its shelves: they
+        // report no box. What opens is low: every place in the kitchen is below the buttons' lower edge.
+        EXPECT_GE(checked, 20) << "the kitchen's open areas and draggables are looked at";
+    }
+    if (c.swipeTo == 0.5f && !c.barOpen) {
+        EXPECT_EQ(NotWholeOnTheScreen(r, c.screen, {"Kitchen/Lamp"}, c.safeArea.empty() ? 0.0f : 90.0f),
+                  Strings{})
+            << "the lamp is out of sight where the camera starts";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, KitchenUi, ::testing::ValuesIn(RestingSpots()),

@@ -90,9 +90,13 @@ class KitchenMonkeyTest : public PlayroomTest {
                 return ::testing::AssertionFailure() << n.Path() << " stands oddly in the bar";
             return ::testing::AssertionSuccess();
         }
-        if (std::fabs(p.x) > 18 || std::fabs(p.y) > 5)
+        // The front floor line's box runs along the background's bottom edge, and a drop takes a line
+        // within 0.1 of the thing's foot: let go there (the open bar shows the room that low), a thing
+        // rests up to 0.1 below the edge.
+        if (std::fabs(p.x) > 18 || std::fabs(p.y) > 5.1f)
             return ::testing::AssertionFailure()
-                   << n.Path() << " is outside the kitchen at " << p.x << ", " << p.y;
+                   << n.Path() << " is outside the kitchen at " << p.x << ", " << p.y << " under "
+                   << (parent ? parent->Path() : std::string("no parent"));
         return RestsWhereADropLeavesIt(room.world, it);
     }
 
