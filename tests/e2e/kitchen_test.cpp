@@ -323,11 +323,8 @@ TEST_P(KitchenUi, NoTargetLiesUnderTheButtons) {
     const RoomRun r = PlayAtRestingSpot("Kitchen", c, FramesFor(kStart + 0.5, 0.5));
     for (const char* button : {"SettingsButton", "CharacterButton"}) {
         int checked = 0;
-        // The broken wall cabinet is held to the settings button only: the bar's button still covers
-        // its left edge where a tablet's camera starts and its right edge at a 20:9 phone's right end.
-        Strings named{"DirtyDishes", "Lamp"};
-        if (std::string(button) == "SettingsButton") named.push_back("WallCabinet/Broken");
-        EXPECT_EQ(UnderTheButton(r, c.screen, button, checked, named), Strings{})
+        EXPECT_EQ(UnderTheButton(r, c.screen, button, checked, {"WallCabinet/Broken", "DirtyDishes", "Lamp"}),
+                  Strings{})
             << "these lie under the " << button;
         // Areas behind shut doors have their colliders off, and the shut fridge hides its shelves: they
         // report no box. What opens is low: every place in the kitchen is below the buttons' lower edge.

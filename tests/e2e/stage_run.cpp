@@ -57,9 +57,12 @@ StageFinger& StageFinger::PanTo(float x) {
 
 StageFinger KitchenCabinet() {
     StageFinger f;
-    f.Tap(-3.75f, 2.4f).Wait(0.4);                // the broken cabinet on the wall
-    f.Drag(2.48f, 0.0f, 5.0f, -1.8f).Wait(1.8);   // the broken pane into the bin
-    f.Drag(-2.66f, 0.0f, 2.48f, 0.0f).Wait(1.3);  // the new pane into the frame
+    f.PanTo(9.11f).Wait(0.3);  // to the room's right end (16:9)
+    const float c = f.CameraX();
+    f.Tap(12.0f, 2.4f).Wait(0.4);                         // the broken cabinet over the dresser
+    f.Drag(c + 2.48f, 0.0f, c + 5.0f, -1.8f).Wait(1.8);   // the broken pane into the bin
+    f.Drag(c - 2.66f, 0.0f, c + 2.48f, 0.0f).Wait(1.3);   // the new pane into the frame
+    f.PanTo(0.0f).Wait(0.3);                              // and back to where the kitchen starts
     return f;
 }
 
