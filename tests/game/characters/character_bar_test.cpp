@@ -11,6 +11,7 @@
 #include "runtime/render/sprite_renderer.hpp"
 #include "runtime/scene/node.hpp"
 #include "runtime/ui/ui_button.hpp"
+#include "runtime/ui/ui_rect.hpp"
 
 namespace game::test {
 namespace {
@@ -106,6 +107,32 @@ TEST_F(NurseryTest, ASecondPressWhileTheBarMovesIsLost) {
     n.room.TapScreen(n.barButtonPixel);
     n.SettleAll();
     EXPECT_TRUE(n.bar->isCharacterPanelOpen);
+}
+
+// With its places set, the button rides down onto the open bar and the buttons kept away slide up off
+// the screen; the bar shut, both are back. (Without them, as in the tests above, the button stays.)
+TEST_F(NurseryTest, TheOpenBarTakesItsButtonDownAndTheOtherButtonsAway) {
+    rt::Node* gear = nullptr;
+    Nursery n([&](Nursery& s) {
+        s.bar->ButtonYPositionWithHiddenPanel = -60;
+        s.bar->ButtonYPositionWithShowingPanel = -600;
+        gear = s.room.world.CreateNode("Gear", s.room.world.FindByName("Canvas", true));
+        auto* rect = gear->AddComponent<rt::UiRect>();
+        rect->anchorMin = rect->anchorMax = rect->pivot = {1, 1};
+        rect->anchoredPosition = {-20, -40};
+        rect->sizeDelta = {100, 100};
+        s.bar->buttonsAwayWhileOpen.emplace_back(gear);
+    });
+    auto y = [](rt::Node* b) { return b->GetComponent<rt::UiRect>()->anchoredPosition.y; };
+    n.TapBarButton();
+    EXPECT_FLOAT_EQ(y(n.barButton), -600);
+    EXPECT_FLOAT_EQ(y(gear), 110) << "its lower edge above the top edge";
+    EXPECT_GE(gear->GetComponent<rt::UiRect>()->ScreenRect().y, 720.0f);
+    n.room.TapScreen(n.barButtonPixel + rt::Vec2{0, -590});  // where the button now is
+    n.SettleAll(2);
+    EXPECT_FALSE(n.bar->isCharacterPanelOpen);
+    EXPECT_FLOAT_EQ(y(n.barButton), -60);
+    EXPECT_FLOAT_EQ(y(gear), -40);
 }
 
 TEST_F(NurseryTest, TheCameraStaysLockedUntilTheBarHasArrived) {
