@@ -378,21 +378,23 @@ INSTANTIATE_TEST_SUITE_P(Flowers, EveryFlower, ::testing::Values(0, 1, 2),
                          [](const auto& info) { return std::string(kFlowerNames[info.param]); });
 
 // ---------------------------------------------------------------------------------------------------
-// Nothing a child needs lies under the settings button, at every screen shape and wherever the camera
-// rests: no placing area, no tool where it starts, not the tap, the door or the gate.
+// Nothing a child needs lies under the settings button or the bar's button, at every screen shape and
+// wherever the camera rests: no placing area, no tool where it starts, not the tap, the door or the gate.
 
 class GardenUi : public ::testing::TestWithParam<UiCase> {};
 
-TEST_P(GardenUi, NoTargetLiesUnderTheSettingsButton) {
+TEST_P(GardenUi, NoTargetLiesUnderTheButtons) {
     const UiCase& c = GetParam();
     const RoomRun r = PlayAtRestingSpot("Garden", c, FramesFor(kStart + 0.5, 0.5));
-    int checked = 0;
-    for (const std::string& path :
-         UnderTheSettingsButton(r, c.screen, checked, {"Tap", "ClosedBox", "OpenBox"}))
-        ADD_FAILURE() << path << " lies under the settings button";
-    // The three patches' dig areas (their other areas have the same boxes and are shut at the start),
-    // the spot under the tap, the shed, five tools, the tap and the closed gate.
-    EXPECT_GE(checked, 11) << "every open area, tool and prop of the garden is looked at";
+    for (const char* button : {"SettingsButton", "CharacterButton"}) {
+        int checked = 0;
+        const std::vector<std::string> named{"Tap", "ClosedBox", "OpenBox"};
+        for (const std::string& path : UnderTheButton(r, c.screen, button, checked, named))
+            ADD_FAILURE() << path << " lies under the " << button;
+        // The three patches' dig areas (their other areas have the same boxes and are shut at the
+        // start), the spot under the tap, the shed, five tools, the tap and the closed gate.
+        EXPECT_GE(checked, 11) << "every open area, tool and prop of the garden is looked at";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, GardenUi, ::testing::ValuesIn(RestingSpots()),

@@ -257,16 +257,20 @@ TEST(PartyRoom, TheSwitchByTheDoorTurnsThePartyLightsOffAndOn) {
     EXPECT_GE(lit.Plays("lamp_click.wav"), 1) << "the switch answers";
 }
 
-// Nothing a child needs lies under the settings button where the camera rests, at any screen shape.
+// Nothing a child needs lies under the settings button or the bar's button where the camera rests, at
+// any screen shape.
 class PartyRoomUi : public ::testing::TestWithParam<UiCase> {};
 
-TEST_P(PartyRoomUi, NoTargetLiesUnderTheSettingsButton) {
+TEST_P(PartyRoomUi, NoTargetLiesUnderTheButtons) {
     const UiCase& c = GetParam();
     const RoomRun r = PlayAtRestingSpot("PartyRoom", c, FramesFor(kStart + 0.5, 0.5));
-    int checked = 0;
     const Strings balloons = {"BalloonRed", "BalloonBlue", "BalloonYellow", "BalloonGreen"};
-    EXPECT_EQ(UnderTheSettingsButton(r, c.screen, checked, balloons), Strings{}) << "these lie under it";
-    EXPECT_GE(checked, 20);
+    for (const char* button : {"SettingsButton", "CharacterButton"}) {
+        int checked = 0;
+        EXPECT_EQ(UnderTheButton(r, c.screen, button, checked, balloons), Strings{})
+            << "these lie under the " << button;
+        EXPECT_GE(checked, 20);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PartyRoomUi, ::testing::ValuesIn(RestingSpots()),

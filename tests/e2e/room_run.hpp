@@ -305,9 +305,10 @@ inline std::string ToRestingSpot(const UiCase& c) {
 }
 
 /// The room played for `frames` (at least until half a second after the finger has done) to the case's
-/// resting spot at its screen shape (and safe area), for the checks of what lies under the buttons there. A swipe that did not reach the room's end fails
-/// here: the finger moves 0.96 of the screen's width and the camera follows it exactly, so a camera
-/// that rests short of that has met the room's edge.
+/// resting spot at its screen shape (and safe area), for the checks of what lies under the buttons
+/// there. A swipe that did not reach the room's end fails here: the finger moves 0.96 of the screen's
+/// width and the camera follows it exactly, so a camera that rests short of that has met the room's
+/// edge.
 inline RoomRun PlayAtRestingSpot(const std::string& scene, const UiCase& c, int frames) {
     const std::string extra = c.safeArea.empty() ? "" : "--safe-area " + c.safeArea;
     const Finger f = RestingSpotFinger(c);
