@@ -127,7 +127,7 @@ class BathroomUi : public ::testing::TestWithParam<UiCase> {};
 TEST_P(BathroomUi, NoTargetLiesUnderTheButtons) {
     const UiCase& c = GetParam();
     const RoomRun r = PlayAtRestingSpot("Bathroom", c, FramesFor(kStart + 0.5, 0.5));
-    for (const char* button : {"SettingsButton", "CharacterButton"}) {
+    for (const char* button : CornerButtons(c)) {
         int checked = 0;
         // Either button would take a tap meant for a task's picture under it.
         EXPECT_EQ(UnderTheButton(r, c.screen, button, checked, kTasks), std::vector<std::string>{})

@@ -51,9 +51,9 @@ std::vector<float> ScreenBox(const RoomRun& r, const std::string& button) {
     return r.Object(button)["screenRect"].get<std::vector<float>>();
 }
 
-// The open bar takes the camera down and the room's middle comes up under the top corners: the bar's
-// button rides down onto the bar's left end and the settings button slides up off the screen, both
-// back in their corners once the bar has shut.
+// The open bar takes the camera down and the room's middle comes up under the top corners: the
+// settings button slides up off the screen and is back in its corner once the bar has shut; the bar's
+// own button keeps its corner throughout.
 TEST(Bedroom, TheButtonOpensTheBarWithTheCameraAndClosesItAgain) {
     Finger open(Screen{});
     OpenBar(open);
@@ -61,10 +61,7 @@ TEST(Bedroom, TheButtonOpensTheBarWithTheCameraAndClosesItAgain) {
     EXPECT_NEAR(opened.CameraY(), kBarDown, 1e-3f);
     EXPECT_EQ(opened.dump["Characters"]["bar"]["isCharacterPanelOpen"], true);
     EXPECT_NEAR(Character(opened, "Leo")["scale"][0].get<float>(), 1.0f, 1e-3f);
-    const std::vector<float> low = ScreenBox(opened, "CharacterButton");
-    EXPECT_NEAR(low[0], 24.0f, 0.5f);
-    EXPECT_NEAR(low[1], 24.0f, 0.5f) << "its lower edge as far above the screen's as the top one was below";
-    EXPECT_LE(low[1] + low[3], 0.36f * 720) << "all of it on the bar, the lowest 3.6 of the 10 units";
+    EXPECT_EQ(ScreenBox(opened, "CharacterButton"), (std::vector<float>{24, 490, 130, 130})) << "in its corner";
     EXPECT_GE(ScreenBox(opened, "SettingsButton")[1], 720.0f) << "the settings button has left the screen";
 
     Finger both(Screen{});
@@ -359,7 +356,7 @@ class BedroomUi : public ::testing::TestWithParam<UiCase> {};
 TEST_P(BedroomUi, NoTargetLiesUnderTheButtons) {
     const UiCase c = GetParam();
     const RoomRun r = PlayAtRestingSpot("Bedroom", c, FramesFor(kStart + 0.5, 0.5));
-    for (const char* button : {"SettingsButton", "CharacterButton"}) {
+    for (const char* button : CornerButtons(c)) {
         int checked = 0;
         EXPECT_EQ(UnderTheButton(r, c.screen, button, checked), std::vector<std::string>{})
             << "these lie under the " << button;

@@ -386,7 +386,7 @@ class GardenUi : public ::testing::TestWithParam<UiCase> {};
 TEST_P(GardenUi, NoTargetLiesUnderTheButtons) {
     const UiCase& c = GetParam();
     const RoomRun r = PlayAtRestingSpot("Garden", c, FramesFor(kStart + 0.5, 0.5));
-    for (const char* button : {"SettingsButton", "CharacterButton"}) {
+    for (const char* button : CornerButtons(c)) {
         int checked = 0;
         const std::vector<std::string> named{"Tap", "ClosedBox", "OpenBox"};
         for (const std::string& path : UnderTheButton(r, c.screen, button, checked, named))

@@ -321,7 +321,7 @@ class KitchenUi : public ::testing::TestWithParam<UiCase> {};
 TEST_P(KitchenUi, NoTargetLiesUnderTheButtons) {
     const UiCase& c = GetParam();
     const RoomRun r = PlayAtRestingSpot("Kitchen", c, FramesFor(kStart + 0.5, 0.5));
-    for (const char* button : {"SettingsButton", "CharacterButton"}) {
+    for (const char* button : CornerButtons(c)) {
         int checked = 0;
         EXPECT_EQ(UnderTheButton(r, c.screen, button, checked, {"WallCabinet/Broken", "DirtyDishes", "Lamp"}),
                   Strings{})

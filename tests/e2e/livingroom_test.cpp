@@ -316,7 +316,7 @@ class LivingRoomUi : public ::testing::TestWithParam<UiCase> {};
 TEST_P(LivingRoomUi, NoTargetLiesUnderTheButtons) {
     const UiCase& c = GetParam();
     const RoomRun r = PlayAtRestingSpot("LivingRoom", c, FramesFor(kStart + 0.5, 0.5));
-    for (const char* button : {"SettingsButton", "CharacterButton"}) {
+    for (const char* button : CornerButtons(c)) {
         int checked = 0;
         EXPECT_EQ(UnderTheButton(r, c.screen, button, checked), std::vector<std::string>{})
             << "these lie under the " << button;

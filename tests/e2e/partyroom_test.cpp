@@ -265,7 +265,7 @@ TEST_P(PartyRoomUi, NoTargetLiesUnderTheButtons) {
     const UiCase& c = GetParam();
     const RoomRun r = PlayAtRestingSpot("PartyRoom", c, FramesFor(kStart + 0.5, 0.5));
     const Strings balloons = {"BalloonRed", "BalloonBlue", "BalloonYellow", "BalloonGreen"};
-    for (const char* button : {"SettingsButton", "CharacterButton"}) {
+    for (const char* button : CornerButtons(c)) {
         int checked = 0;
         EXPECT_EQ(UnderTheButton(r, c.screen, button, checked, balloons), Strings{})
             << "these lie under the " << button;

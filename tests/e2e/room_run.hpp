@@ -172,9 +172,6 @@ constexpr float kButtonX = 89.0f / 1280, kButtonY = 165.0f / 720;
 // A finger takes a standing character by its middle, this far above its feet.
 constexpr float kGrip = 1.2f;
 
-// With the bar open its button sits in the bottom-left corner, on the bar (566 px below the top).
-constexpr float kOpenButtonY = 631.0f / 720;
-
 /// Opens the bar and waits for it to arrive.
 inline Finger& OpenBar(Finger& f) {
     f.TapAt(kButtonX, kButtonY).Wait(1.0);
@@ -182,7 +179,7 @@ inline Finger& OpenBar(Finger& f) {
 }
 /// Shuts the open bar by its button and waits for the camera to come back up.
 inline Finger& ShutBar(Finger& f) {
-    f.TapAt(kButtonX, kOpenButtonY).Wait(1.0);
+    f.TapAt(kButtonX, kButtonY).Wait(1.0);
     return f.CameraHeight(0);
 }
 
@@ -261,6 +258,13 @@ struct UiCase {
 };
 inline void PrintTo(const UiCase& c, std::ostream* os) {
     *os << c.name;
+}
+/// The corner buttons that must leave the room's things free in case `c`. With the bar open only the
+/// settings button (slid off the screen by then): the bar's own button keeps its corner, where the
+/// child who opened the bar finds it again to shut it.
+inline std::vector<const char*> CornerButtons(const UiCase& c) {
+    if (c.barOpen) return {"SettingsButton"};
+    return {"SettingsButton", "CharacterButton"};
 }
 /// At 16:9, 20:9 (with a notch's 90 px on both long sides) and 4:3, the camera at the room's left edge,
 /// its middle and its right edge; and the bar opened at the start on each shape, which takes the camera

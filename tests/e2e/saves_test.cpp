@@ -317,7 +317,7 @@ std::string ArrangeBedroom(Finger& f) {
     return f.Text();
 }
 std::string ShutTheBar(double t) {
-    return TapAtTime(t, kButtonX, kOpenButtonY);  // the open bar's button, in the bottom-left corner
+    return TapAtTime(t, kButtonX, kButtonY);  // the bar's button, in its corner whether open or shut
 }
 WayOut LeaveBedroom(double t) {
     constexpr float door[2] = {14.2f, 0.0f}, next[2] = {0.914f, 0.583f};

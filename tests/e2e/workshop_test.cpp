@@ -282,7 +282,7 @@ class WorkshopUi : public ::testing::TestWithParam<UiCase> {};
 TEST_P(WorkshopUi, NoTargetLiesUnderTheButtons) {
     const UiCase& c = GetParam();
     const RoomRun r = PlayAtRestingSpot("Workshop", c, FramesFor(kStart + 0.5, 0.5));
-    for (const char* button : {"SettingsButton", "CharacterButton"}) {
+    for (const char* button : CornerButtons(c)) {
         int checked = 0;
         // Either button would take a tap meant for a task's picture under it.
         EXPECT_EQ(UnderTheButton(r, c.screen, button, checked, kTasks), std::vector<std::string>{})

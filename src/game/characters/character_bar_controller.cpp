@@ -205,10 +205,6 @@ void CharacterBarController::MoveButtons(bool open) {
     const auto slide = [this](rt::UiRect& rect, float y) {
         if (rect.anchoredPosition.y != y) buttonMoves_.push_back(rt::UiTween::AnchorPosY(rect, y, kMoveTime));
     };
-    rt::Node* panel = characterPanelTransform.Get();
-    if (rt::UiRect* rect = panel ? panel->GetComponent<rt::UiRect>() : nullptr;
-        rect && ButtonYPositionWithHiddenPanel != ButtonYPositionWithShowingPanel)
-        slide(*rect, open ? ButtonYPositionWithShowingPanel : ButtonYPositionWithHiddenPanel);
     for (size_t i = 0; i < buttonsAwayWhileOpen.size() && i < awayHomeY_.size(); ++i) {
         rt::Node* away = buttonsAwayWhileOpen[i].Get();
         rt::UiRect* rect = away ? away->GetComponent<rt::UiRect>() : nullptr;

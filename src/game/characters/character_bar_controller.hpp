@@ -62,13 +62,13 @@ class CharacterBarController : public rt::Behaviour {
     /// The UI button that opens and closes the bar.
     rt::Handle<rt::Node> characterPanelTransform;
     rt::Handle<rt::UiButton> characterPanelButton;
-    /// The panel button's anchored y with the bar shut and with it open. The open bar takes the
-    /// camera down, so the room's tables and seats come up under the screen's top corners: the button
-    /// rides down onto the bar instead of covering them. Equal values keep the button in its place.
+    /// Kept with the configuration; nothing reads them: the panel button keeps its place, so the
+    /// child who opened the bar finds it in the same corner to shut it.
     float ButtonYPositionWithHiddenPanel = 0;
     float ButtonYPositionWithShowingPanel = 0;
     /// Other corner buttons (the settings button) that slide up off the screen's top edge while the
-    /// bar is open, for the same reason, and come back as it shuts. Each needs a UiRect.
+    /// bar is open, and come back as it shuts: the open bar takes the camera down, so the room's tables
+    /// and seats come up under the screen's top corners. Each needs a UiRect.
     std::vector<rt::Handle<rt::Node>> buttonsAwayWhileOpen;
     rt::Handle<rt::Camera> myCamera;
     rt::Handle<rt::SpriteRenderer> myBarRenderer;
@@ -127,7 +127,7 @@ class CharacterBarController : public rt::Behaviour {
     rt::Vec3 PointerWorld() const;
     void PlayClick() const;
     void SetButtonInteractable(bool on) const;
-    /// Slides the panel button and the buttons kept away to their places for an open or shut bar.
+    /// Slides the buttons kept away to their places for an open or shut bar.
     void MoveButtons(bool open);
 
     LockHold moveHold_;    // the camera lock while the bar opens or closes

@@ -109,9 +109,10 @@ TEST_F(NurseryTest, ASecondPressWhileTheBarMovesIsLost) {
     EXPECT_TRUE(n.bar->isCharacterPanelOpen);
 }
 
-// With its places set, the button rides down onto the open bar and the buttons kept away slide up off
-// the screen; the bar shut, both are back. (Without them, as in the tests above, the button stays.)
-TEST_F(NurseryTest, TheOpenBarTakesItsButtonDownAndTheOtherButtonsAway) {
+// The buttons kept away slide up off the screen while the bar is open and come back once it has shut;
+// the bar's own button keeps its corner throughout, whatever heights the scene gives it, so the same
+// tap there shuts the bar again.
+TEST_F(NurseryTest, TheOpenBarSendsTheOtherButtonsAwayAndKeepsItsOwn) {
     rt::Node* gear = nullptr;
     Nursery n([&](Nursery& s) {
         s.bar->ButtonYPositionWithHiddenPanel = -60;
@@ -124,14 +125,16 @@ TEST_F(NurseryTest, TheOpenBarTakesItsButtonDownAndTheOtherButtonsAway) {
         s.bar->buttonsAwayWhileOpen.emplace_back(gear);
     });
     auto y = [](rt::Node* b) { return b->GetComponent<rt::UiRect>()->anchoredPosition.y; };
+    const float home = y(n.barButton);
     n.TapBarButton();
-    EXPECT_FLOAT_EQ(y(n.barButton), -600);
+    EXPECT_TRUE(n.bar->isCharacterPanelOpen);
+    EXPECT_FLOAT_EQ(y(n.barButton), home);
     EXPECT_FLOAT_EQ(y(gear), 110) << "its lower edge above the top edge";
     EXPECT_GE(gear->GetComponent<rt::UiRect>()->ScreenRect().y, 720.0f);
-    n.room.TapScreen(n.barButtonPixel + rt::Vec2{0, -590});  // where the button now is
+    n.room.TapScreen(n.barButtonPixel);
     n.SettleAll(2);
     EXPECT_FALSE(n.bar->isCharacterPanelOpen);
-    EXPECT_FLOAT_EQ(y(n.barButton), -60);
+    EXPECT_FLOAT_EQ(y(n.barButton), home);
     EXPECT_FLOAT_EQ(y(gear), -40);
 }
 

@@ -26,8 +26,8 @@ std::vector<T*> All(rt::World& world) {
 /// a press there would leave the room, pause it or move the camera, not play in it.
 bool OnAButton(rt::World& world, rt::Vec2 pixel);
 
-/// The middle of the bar's button ("CharacterButton") where it shows now: it rides down onto the open
-/// bar and back up as the bar shuts. `otherwise` when the room has none.
+/// The middle of the bar's button ("CharacterButton") where the room shows it; `otherwise` when the
+/// room has none.
 rt::Vec2 BarButtonPixel(rt::World& world, rt::Vec2 otherwise);
 
 /// The placing area a thing lies in (its parent's), or null.

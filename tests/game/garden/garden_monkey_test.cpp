@@ -36,10 +36,10 @@ namespace {
 
 // 20,000 events over the garden; under the sanitizers the run takes about a minute.
 constexpr int kEvents = 20000;
-// The character bar's button in the top-left corner (screen pixels, y up), while the bar is shut.
+// The character bar's button in the top-left corner (screen pixels, y up).
 const rt::Vec2 kBarButton{89, 555};
 
-// The middle of the bar's button where it shows now: it rides down onto the open bar.
+// The middle of the bar's button where the garden shows it.
 rt::Vec2 BarButton() {
     const CharacterBarController* bar = CharacterBarController::instance->Get();
     const rt::Node* button = bar ? bar->characterPanelTransform.Get() : nullptr;
