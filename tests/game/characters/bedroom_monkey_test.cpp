@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/game_scene.hpp"
 #include "../core/monkey.hpp"
 #include "game/characters/character_bar_controller.hpp"
 #include "game/characters/character_manager.hpp"
@@ -28,12 +29,7 @@ namespace {
 class BedroomMonkeyTest : public PlayroomTest {
   protected:
     BedroomMonkeyTest()
-        : room(Playroom::FromData{[](Playroom& r) {
-              RegisterGameComponents();
-              rt::SceneManager* scenes = rt::SceneManager::Find(r.world);
-              ASSERT_NE(scenes, nullptr);
-              ASSERT_TRUE(scenes->LoadSceneNow("Bedroom")) << scenes->LastError();
-          }}) {
+        : room(GameScene("Bedroom")) {
         room.Seconds(2);  // the entry curtain, and the bar closing itself
         for (const auto& root : room.world.SceneRoots())
             for (Interactable* it : root->GetComponentsInChildren<Interactable>(true)) {

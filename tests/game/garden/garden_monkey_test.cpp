@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/game_scene.hpp"
 #include "../core/playroom.hpp"
 #include "game/characters/character_bar_controller.hpp"
 #include "game/characters/character_manager.hpp"
@@ -52,12 +53,7 @@ rt::Vec2 BarButton() {
 class GardenMonkey : public PlayroomTest {
   protected:
     GardenMonkey()
-        : room(Playroom::FromData{[](Playroom& r) {
-              RegisterGameComponents();
-              rt::SceneManager* scenes = rt::SceneManager::Find(r.world);
-              ASSERT_NE(scenes, nullptr);
-              ASSERT_TRUE(scenes->LoadSceneNow("Garden")) << scenes->LastError();
-          }}) {
+        : room(GameScene("Garden")) {
         // The monkey stays in the garden: the buttons that leave it (settings, the door's way in) are
         // put away, so presses there reach the garden instead.
         for (const char* canvas : {"SettingsCanvas", "DoorCanvas"})

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/game_scene.hpp"
 #include "../core/monkey.hpp"
 #include "game/characters/character_bar_controller.hpp"
 #include "game/characters/character_manager.hpp"
@@ -36,12 +37,7 @@ namespace {
 class KitchenMonkeyTest : public PlayroomTest {
   protected:
     KitchenMonkeyTest()
-        : room(Playroom::FromData{[](Playroom& r) {
-              RegisterGameComponents();
-              rt::SceneManager* scenes = rt::SceneManager::Find(r.world);
-              ASSERT_NE(scenes, nullptr);
-              ASSERT_TRUE(scenes->LoadSceneNow("Kitchen")) << scenes->LastError();
-          }}) {
+        : room(GameScene("Kitchen")) {
         room.Seconds(2.0);  // the entry curtain lifts
         // The cabinet glass and the dishes are played by the mini-games' own monkey: here their scene
         // buttons stay off, or the first stage tapped would hold the kitchen's touches for the rest of

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/game_scene.hpp"
 #include "../core/monkey.hpp"
 #include "game/core/camera_controller.hpp"
 #include "game/core/game_manager.hpp"
@@ -47,12 +48,7 @@ bool Below(const rt::Node& n, const std::string& ancestor) {
 class PartyMonkeyTest : public PlayroomTest {
   protected:
     PartyMonkeyTest()
-        : room(Playroom::FromData{[](Playroom& r) {
-              RegisterGameComponents();
-              rt::SceneManager* scenes = rt::SceneManager::Find(r.world);
-              ASSERT_NE(scenes, nullptr);
-              ASSERT_TRUE(scenes->LoadSceneNow("PartyRoom")) << scenes->LastError();
-          }}) {
+        : room(GameScene("PartyRoom")) {
         room.Seconds(2.0);  // the entry curtain lifts
         items = All<Interactable>(room.world);
         for (const char* name : {"Dispenser", "LightSwitch", "Closed", "Open", "Head", "BubbleMachine", "Paper"})

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/game_scene.hpp"
 #include "../core/playroom.hpp"
 #include "game/characters/character_bar_controller.hpp"
 #include "game/characters/character_manager.hpp"
@@ -59,12 +60,7 @@ std::vector<std::pair<std::string, rt::Json>> OneFieldChanges(const rt::Json& st
 class StateMatchTest : public PlayroomTest {
   protected:
     StateMatchTest()
-        : room(Playroom::FromData{[](Playroom& r) {
-              RegisterGameComponents();
-              rt::SceneManager* scenes = rt::SceneManager::Find(r.world);
-              ASSERT_NE(scenes, nullptr);
-              ASSERT_TRUE(scenes->LoadSceneNow("Bedroom")) << scenes->LastError();
-          }}) {
+        : room(GameScene("Bedroom")) {
         keys.Build(room.world);
     }
 
